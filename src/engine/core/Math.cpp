@@ -1,0 +1,81 @@
+#include "engine/core/Math.h"
+
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace engine {
+
+Quat EulerToQuat(const Vec3& degrees) {
+    const Quat qx = glm::angleAxis(degrees.x * kDeg2Rad, Vec3(1, 0, 0));
+    const Quat qy = glm::angleAxis(degrees.y * kDeg2Rad, Vec3(0, 1, 0));
+    const Quat qz = glm::angleAxis(degrees.z * kDeg2Rad, Vec3(0, 0, 1));
+    return glm::normalize(qy * qx * qz);
+}
+
+namespace {
+float Wrap360(float degrees) {
+    float d = std::fmod(degrees, 360.0f);
+    if (d < 0.0f) d += 360.0f;
+    if (d >= 360.0f) d -= 360.0f;
+    return d;
+}
+}  // namespace
+
+Vec3 QuatToEuler(const Quat& q) {
+    // R = Ry * Rx * Rz; read the angles back from its matrix (column-major glm: m[col][row]).
+    const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
+    const float sinX = glm::clamp(-m[2][1], -1.0f, 1.0f);
+    float x = std::asin(sinX);
+    float y = 0.0f;
+    float z = 0.0f;
+    if (std::abs(sinX) < 0.9999f) {
+        y = std::atan2(m[2][0], m[2][2]);
+        z = std::atan2(m[0][1], m[1][1]);
+    } else {
+        // Gimbal lock: fold all yaw into y.
+        y = std::atan2(-m[0][2], m[0][0]);
+        z = 0.0f;
+    }
+    return Vec3(Wrap360(x * kRad2Deg), Wrap360(y * kRad2Deg), Wrap360(z * kRad2Deg));
+}
+
+Quat LookRotation(const Vec3& forward, const Vec3& up) {
+    if (glm::dot(forward, forward) < 1e-12f) return IdentityQuat();
+    const Vec3 f = glm::normalize(forward);
+    Vec3 r = glm::cross(up, f);
+    if (glm::dot(r, r) < 1e-12f) {
+        // Forward parallel to up: any perpendicular right axis will do.
+        r = glm::cross(std::abs(f.y) < 0.9f ? Vec3(0, 1, 0) : Vec3(1, 0, 0), f);
+    }
+    r = glm::normalize(r);
+    const Vec3 u = glm::cross(f, r);
+    glm::mat3 m(r, u, f);  // columns: right, up, forward
+    return glm::normalize(glm::quat_cast(m));
+}
+
+Quat SlerpClamped(const Quat& a, const Quat& b, float t) {
+    return glm::slerp(a, b, glm::clamp(t, 0.0f, 1.0f));
+}
+
+float DeltaAngle(float a, float b) {
+    float d = std::fmod(b - a, 360.0f);
+    if (d > 180.0f) d -= 360.0f;
+    if (d <= -180.0f) d += 360.0f;
+    return d;
+}
+
+Vec3 Rotate(const Quat& q, const Vec3& v) {
+    return q * v;
+}
+
+Mat4 Compose(const Vec3& position, const Quat& rotation, const Vec3& scale) {
+    Mat4 m = glm::mat4_cast(rotation);
+    m[0] *= scale.x;
+    m[1] *= scale.y;
+    m[2] *= scale.z;
+    m[3] = Vec4(position, 1.0f);
+    return m;
+}
+
+}  // namespace engine

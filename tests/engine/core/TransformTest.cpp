@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Scene.h"
+
+using namespace engine;
+
+namespace {
+void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+}  // namespace
+
+TEST(Transform, WorldValuesUnderRotatedAndScaledParents) {
+    Scene scene;
+    GameObject& parent = scene.CreateObject("parent");
+    parent.transform().SetLocalPosition({10, 0, 0});
+    parent.transform().SetLocalEulerAngles({0, 90, 0});  // +Z turns toward +X
+    parent.transform().SetLocalScale({2, 2, 2});
+    GameObject& child = scene.CreateObject("child", &parent);
+    child.transform().SetLocalPosition({0, 1, 1});
+
+    ExpectNear(child.transform().position(), {12, 2, 0});
+    ExpectNear(child.transform().forward(), {1, 0, 0});
+    ExpectNear(child.transform().lossyScale(), {2, 2, 2});
+
+    child.transform().SetPosition({10, 0, -4});
+    ExpectNear(child.transform().localPosition(), {2, 0, 0});
+}
+
+TEST(Transform, ReparentingKeepsOrResetsTheWorldPlacement) {
+    Scene scene;
+    GameObject& parent = scene.CreateObject("parent");
+    parent.transform().SetLocalPosition({5, 0, 5});
+    parent.transform().SetLocalEulerAngles({0, 45, 0});
+    GameObject& a = scene.CreateObject("a");
+    a.transform().SetLocalPosition({1, 2, 3});
+    GameObject& b = scene.CreateObject("b");
+    b.transform().SetLocalPosition({1, 2, 3});
+
+    a.SetParent(&parent, true);
+    ExpectNear(a.transform().position(), {1, 2, 3});
+    b.SetParent(&parent, false);
+    ExpectNear(b.transform().localPosition(), {1, 2, 3});
+    EXPECT_EQ(scene.roots().size(), 1u);
+    a.SetParent(nullptr, true);
+    ExpectNear(a.transform().position(), {1, 2, 3});
+    EXPECT_EQ(scene.roots().back(), &a);
+}
+
+TEST(Math, EulerAnglesRoundTripInZxyOrder) {
+    const Vec3 cases[] = {{0, 0, 0}, {10, 20, 30}, {350, 1, 179}, {45, 270, 0}, {0, 0, 90}};
+    for (const Vec3& e : cases) {
+        const Quat q = EulerToQuat(e);
+        const Quat back = EulerToQuat(QuatToEuler(q));
+        EXPECT_NEAR(std::abs(glm::dot(q, back)), 1.0f, 1e-5f) << e.x << "," << e.y << "," << e.z;
+    }
+    // z first, then x, then y: roll a forward vector, pitch it, then yaw it.
+    ExpectNear(Rotate(EulerToQuat({90, 0, 0}), {0, 0, 1}), {0, -1, 0});
+    ExpectNear(Rotate(EulerToQuat({0, 90, 0}), {0, 0, 1}), {1, 0, 0});
+    ExpectNear(Rotate(EulerToQuat({90, 90, 0}), {0, 0, 1}), {0, -1, 0});
+    ExpectNear(Rotate(EulerToQuat({0, 90, 90}), {1, 0, 0}), {0, 1, 0});
+}
+
+TEST(Math, LookRotationAndDeltaAngle) {
+    ExpectNear(Rotate(LookRotation({1, 0, 0}), {0, 0, 1}), {1, 0, 0});
+    ExpectNear(Rotate(LookRotation({0, 0, -1}), {0, 1, 0}), {0, 1, 0});
+    EXPECT_FLOAT_EQ(DeltaAngle(350, 10), 20);
+    EXPECT_FLOAT_EQ(DeltaAngle(10, 350), -20);
+    EXPECT_FLOAT_EQ(DeltaAngle(0, 180), 180);
+}
