@@ -1,9 +1,17 @@
-# lk_module(NAME DIR <dir> DEPS <targets...>): a static library from every .cpp under <dir>.
+# lk_module(NAME DIR <dir> [DIRS <more dirs...>] DEPS <targets...>): a static library from every
+# .cpp under the folders.
 function(lk_module name)
-  cmake_parse_arguments(M "" "DIR" "DEPS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${M_DIR}/*.cpp)
+  cmake_parse_arguments(M "" "DIR" "DIRS;DEPS" ${ARGN})
+  set(sources)
+  foreach(dir ${M_DIR} ${M_DIRS})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${dir}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
   if(NOT sources)
-    message(STATUS "${name}: no sources yet, skipped")
+    # Header-only so far.
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} INTERFACE ${M_DEPS})
     return()
   endif()
   add_library(${name} STATIC ${sources})
@@ -36,6 +44,8 @@ function(lk_bench name)
     endif()
   endforeach()
   add_executable(${name} ${B_SOURCES})
+  # `make bench` runs every build/<preset>/bench/bench_* program.
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${B_DEPS} benchmark::benchmark)
 endfunction()

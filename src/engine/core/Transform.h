@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -18,7 +20,11 @@ class Transform {
     const Quat& localRotation() const { return localRotation_; }
     const Vec3& localScale() const { return localScale_; }
     void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
-    void SetLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
+    // A rotation that is already unit length is kept as it is, so writing back a rotation read
+    // from a transform restores it bit for bit (normalising twice may move the last bit).
+    void SetLocalRotation(const Quat& q) {
+        localRotation_ = std::abs(glm::dot(q, q) - 1.0f) <= 1e-5f ? q : glm::normalize(q);
+    }
     void SetLocalScale(const Vec3& s) { localScale_ = s; }
     Vec3 localEulerAngles() const { return QuatToEuler(localRotation_); }
     void SetLocalEulerAngles(const Vec3& degrees) { localRotation_ = EulerToQuat(degrees); }

@@ -1,0 +1,7 @@
+#include "framework/utils/LogExtensions.h"
+
+namespace Corvel::LogExtensions {
+
+void Log(const std::string& /*message*/) {}
+
+}  // namespace Corvel::LogExtensions
