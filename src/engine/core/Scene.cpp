@@ -68,6 +68,8 @@ void Scene::Destroy(Component& component) {
 }
 
 void Scene::Activate(Component& c) {
+    // Something woken earlier in the same pass may have destroyed it already.
+    if (c.destroyRequested() || c.owner_->destroyRequested()) return;
     if (!c.awoken_) {
         c.awoken_ = true;
         c.Awake();

@@ -37,10 +37,10 @@ class Probe : public Component {
 }  // namespace
 
 TEST(Scene, DestroyedObjectRefEmptiesAtEndOfFrameWithItsSubtree) {
+    Journal j;
     Scene scene;
     GameObject& parent = scene.CreateObject("parent");
     GameObject& child = scene.CreateObject("child", &parent);
-    Journal j;
     Ref<Probe> probe = &child.AddComponent<Probe>(j, "c");
     Ref<GameObject> parentRef = &parent;
 
@@ -55,8 +55,8 @@ TEST(Scene, DestroyedObjectRefEmptiesAtEndOfFrameWithItsSubtree) {
 }
 
 TEST(Scene, LifecycleOrderFollowsExecutionOrderThenHierarchy) {
+    Journal j;  // outlives the scene, whose teardown still reports
     Scene scene;
-    Journal j;
     GameObject& a = scene.CreateObject("a");
     GameObject& b = scene.CreateObject("b");
     a.AddComponent<Probe>(j, "a");
@@ -69,8 +69,8 @@ TEST(Scene, LifecycleOrderFollowsExecutionOrderThenHierarchy) {
 }
 
 TEST(Scene, InactiveObjectsWakeOnActivationAndDisableOnDeactivation) {
+    Journal j;  // outlives the scene, whose teardown still reports
     Scene scene;
-    Journal j;
     GameObject& root = scene.CreateObject("root");
     root.SetActive(false);
     GameObject& child = scene.CreateObject("child", &root);
@@ -85,8 +85,8 @@ TEST(Scene, InactiveObjectsWakeOnActivationAndDisableOnDeactivation) {
 }
 
 TEST(Scene, QueriesReturnHierarchyOrderAndSkipInactiveSubtrees) {
+    Journal j;  // outlives the scene, whose teardown still reports
     Scene scene;
-    Journal j;
     GameObject& a = scene.CreateObject("a");
     GameObject& a1 = scene.CreateObject("a1", &a);
     GameObject& a2 = scene.CreateObject("a2", &a);
@@ -112,8 +112,8 @@ TEST(Scene, QueriesReturnHierarchyOrderAndSkipInactiveSubtrees) {
 }
 
 TEST(Scene, DestroyingAComponentLeavesItsObject) {
+    Journal j;  // outlives the scene, whose teardown still reports
     Scene scene;
-    Journal j;
     GameObject& o = scene.CreateObject("o");
     Ref<Probe> p = &o.AddComponent<Probe>(j, "p");
     scene.Destroy(*p);
@@ -125,8 +125,8 @@ TEST(Scene, DestroyingAComponentLeavesItsObject) {
 }
 
 TEST(Scene, DeferredCallsRunAfterLateUpdate) {
+    Journal j;  // outlives the scene, whose teardown still reports
     Scene scene;
-    Journal j;
     GameObject& o = scene.CreateObject("o");
     o.AddComponent<Probe>(j, "p");
     scene.Defer([&] { j.lines.push_back("deferred"); });

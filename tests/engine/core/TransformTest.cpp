@@ -70,3 +70,17 @@ TEST(Math, LookRotationAndDeltaAngle) {
     EXPECT_FLOAT_EQ(DeltaAngle(10, 350), -20);
     EXPECT_FLOAT_EQ(DeltaAngle(0, 180), 180);
 }
+
+TEST(Transform, WritingBackARotationReadFromATransformRestoresItExactly) {
+    Scene scene;
+    Transform& t = scene.CreateObject("o").transform();
+    // A third of unit quaternions move in the last bit when normalised a second time.
+    for (int i = 0; i < 50; ++i) {
+        t.SetLocalEulerAngles({7.0f * i, 13.0f * i, 29.0f * i});
+        const Quat q = t.localRotation();
+        t.SetLocalRotation(q);
+        EXPECT_EQ(t.localRotation(), q) << i;
+    }
+    t.SetLocalRotation(Quat(2, 0, 0, 0));
+    EXPECT_EQ(t.localRotation(), IdentityQuat()) << "other rotations are still normalised";
+}

@@ -1,0 +1,37 @@
+#include "engine/input/Input.h"
+
+namespace engine {
+
+void Input::BeginFrame(Scene&) {
+    wentDown_ = false;
+    wentUp_ = false;
+    keysDown_.clear();
+    // A press and a release queued for the same frame both count: a quick tap is a tap.
+    while (!queued_.empty()) {
+        Apply(queued_.front());
+        queued_.pop_front();
+    }
+}
+
+void Input::Apply(const InputEvent& event) {
+    std::visit(
+        [this](const auto& e) {
+            using T = std::decay_t<decltype(e)>;
+            if constexpr (std::is_same_v<T, PointerDown>) {
+                position_ = e.position;
+                if (!held_) wentDown_ = true;
+                held_ = true;
+            } else if constexpr (std::is_same_v<T, PointerMove>) {
+                position_ = e.position;
+            } else if constexpr (std::is_same_v<T, PointerUp>) {
+                position_ = e.position;
+                if (held_) wentUp_ = true;
+                held_ = false;
+            } else {
+                keysDown_.insert(e.key);
+            }
+        },
+        event);
+}
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <deque>
+#include <set>
+#include <string>
+#include <variant>
+
+#include "engine/core/Math.h"
+#include "engine/core/SceneModule.h"
+
+namespace engine {
+
+// One input happening, from the window, the touch screen or a script.
+struct PointerDown {
+    Vec2 position;
+};
+struct PointerMove {
+    Vec2 position;
+};
+struct PointerUp {
+    Vec2 position;
+};
+struct KeyDown {
+    std::string key;  // "D", "Q", "F11", ...
+};
+using InputEvent = std::variant<PointerDown, PointerMove, PointerUp, KeyDown>;
+
+// The primary pointer (first touch or left mouse button) and key presses, sampled once at the
+// start of every frame. Positions are screen pixels with the origin at the bottom left.
+class Input : public SceneModule {
+public:
+    void Queue(InputEvent event) { queued_.push_back(std::move(event)); }
+    void BeginFrame(Scene&) override;
+
+    bool pointerDown() const { return wentDown_; }
+    bool pointerHeld() const { return held_; }
+    bool pointerUp() const { return wentUp_; }
+    const Vec2& pointerPosition() const { return position_; }
+    bool KeyWentDown(const std::string& key) const { return keysDown_.contains(key); }
+
+private:
+    void Apply(const InputEvent& event);
+
+    std::deque<InputEvent> queued_;
+    std::set<std::string> keysDown_;
+    Vec2 position_{0.0f};
+    bool held_ = false;
+    bool wentDown_ = false;
+    bool wentUp_ = false;
+};
+
+}  // namespace engine

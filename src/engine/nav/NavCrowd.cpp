@@ -1,0 +1,197 @@
+#include "engine/nav/NavCrowd.h"
+
+#include <limits>
+#include <string>
+
+#include <DetourCommon.h>
+#include <glm/geometric.hpp>
+
+#include "engine/nav/NavBaker.h"
+#include "engine/nav/NavError.h"
+
+namespace engine::nav_detail {
+namespace {
+
+constexpr unsigned char kMovingFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS |
+                                       DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_OBSTACLE_AVOIDANCE |
+                                       DT_CROWD_SEPARATION;
+// A stopped agent does not steer, but still gets pushed aside by the others.
+constexpr unsigned char kStoppedFlags = DT_CROWD_SEPARATION;
+
+glm::vec3 ToVec(const float* v) {
+    return {v[0], v[1], v[2]};
+}
+
+void ConfigureAvoidance(dtCrowd& crowd) {
+    // Fewer velocity samples than the library default (and a shorter neighbour range, below):
+    // plenty for an island crowd, and it keeps a few hundred agents inside the frame budget.
+    dtObstacleAvoidanceParams params = *crowd.getObstacleAvoidanceParams(0);
+    params.velBias = 0.5f;
+    params.adaptiveDivs = 5;
+    params.adaptiveRings = 2;
+    params.adaptiveDepth = 2;
+    crowd.setObstacleAvoidanceParams(0, &params);
+}
+
+}  // namespace
+
+NavCrowd::NavCrowd(dtNavMesh& mesh, const NavSettings& settings)
+    : crowd_(dtAllocCrowd()), query_(mesh, settings.searchExtents) {
+    if (!crowd_ || !crowd_->init(settings.maxAgents, settings.maxAgentRadius, &mesh)) {
+        throw NavError("could not initialise the crowd");
+    }
+    ConfigureAvoidance(*crowd_);
+}
+
+template <class Self>
+auto& NavCrowd::Find(Self& self, NavAgentId id) {
+    const auto it = self.agents_.find(id);
+    if (it == self.agents_.end()) throw NavError("unknown agent id " + std::to_string(id));
+    return it->second;
+}
+
+NavCrowd::Agent& NavCrowd::Get(NavAgentId id) {
+    return Find(*this, id);
+}
+
+const NavCrowd::Agent& NavCrowd::Get(NavAgentId id) const {
+    return Find(*this, id);
+}
+
+const dtCrowdAgent& NavCrowd::CrowdAgent(const Agent& agent) const {
+    return *crowd_->getAgent(agent.index);
+}
+
+dtCrowdAgentParams NavCrowd::CrowdParams(const Agent& agent) const {
+    dtCrowdAgentParams p{};
+    p.radius = agent.params.radius;
+    p.height = agent.params.height;
+    p.maxAcceleration = agent.params.acceleration;
+    p.maxSpeed = agent.stopped ? 0.0f : agent.params.speed;
+    p.collisionQueryRange = agent.params.radius * 8.0f;
+    p.pathOptimizationRange = agent.params.radius * 30.0f;
+    p.separationWeight = 2.0f;
+    p.updateFlags = agent.stopped ? kStoppedFlags : kMovingFlags;
+    p.obstacleAvoidanceType = 0;
+    p.queryFilterType = 0;
+    return p;
+}
+
+void NavCrowd::ApplyParams(const Agent& agent) {
+    const dtCrowdAgentParams p = CrowdParams(agent);
+    crowd_->updateAgentParameters(agent.index, &p);
+}
+
+std::optional<NavAgentId> NavCrowd::Add(glm::vec3 pos, const NavAgentParams& params) {
+    const auto placed = query_.Nearest(pos);
+    if (!placed) return std::nullopt;
+    Agent agent;
+    agent.params = params;
+    const dtCrowdAgentParams p = CrowdParams(agent);
+    agent.index = crowd_->addAgent(&placed->pos.x, &p);
+    if (agent.index < 0) return std::nullopt;
+    const NavAgentId id = nextId_++;
+    agents_.emplace(id, agent);
+    return id;
+}
+
+void NavCrowd::Remove(NavAgentId id) {
+    crowd_->removeAgent(Get(id).index);
+    agents_.erase(id);
+}
+
+bool NavCrowd::RequestTarget(const Agent& agent, glm::vec3 pos, glm::vec3* placed) {
+    const auto target = query_.Nearest(pos);
+    if (!target || !crowd_->requestMoveTarget(agent.index, target->ref, &target->pos.x))
+        return false;
+    *placed = target->pos;
+    return true;
+}
+
+bool NavCrowd::SetDestination(NavAgentId id, glm::vec3 pos) {
+    Agent& agent = Get(id);
+    glm::vec3 placed;
+    if (!RequestTarget(agent, pos, &placed)) return false;
+    agent.destination = placed;
+    return true;
+}
+
+void NavCrowd::Stop(NavAgentId id) {
+    Agent& agent = Get(id);
+    agent.stopped = true;
+    ApplyParams(agent);
+    dtCrowdAgent& ag = *crowd_->getEditableAgent(agent.index);
+    dtVset(ag.vel, 0.0f, 0.0f, 0.0f);
+    dtVset(ag.dvel, 0.0f, 0.0f, 0.0f);
+    dtVset(ag.nvel, 0.0f, 0.0f, 0.0f);
+}
+
+void NavCrowd::Resume(NavAgentId id) {
+    Agent& agent = Get(id);
+    agent.stopped = false;
+    ApplyParams(agent);
+}
+
+float NavCrowd::RemainingDistance(NavAgentId id) const {
+    const Agent& agent = Get(id);
+    if (!agent.destination) return 0.0f;
+    const dtCrowdAgent& ag = CrowdAgent(agent);
+    const glm::vec3 pos = ToVec(ag.npos);
+    switch (ag.targetState) {
+        case DT_CROWDAGENT_TARGET_VALID: {
+            const dtPathCorridor& corridor = ag.corridor;
+            return PathLength(query_.StraightPath(pos, ToVec(corridor.getTarget()),
+                                                  corridor.getPath(), corridor.getPathCount()));
+        }
+        case DT_CROWDAGENT_TARGET_FAILED:
+            return std::numeric_limits<float>::infinity();
+        default:
+            // The crowd has not planned yet; ask for the path it is about to find.
+            return PathLength(query_.FindPath(pos, *agent.destination));
+    }
+}
+
+glm::vec3 NavCrowd::Velocity(NavAgentId id) const {
+    return ToVec(CrowdAgent(Get(id)).vel);
+}
+
+glm::vec3 NavCrowd::Position(NavAgentId id) const {
+    return ToVec(CrowdAgent(Get(id)).npos);
+}
+
+bool NavCrowd::Warp(NavAgentId id, glm::vec3 pos) {
+    Agent& agent = Get(id);
+    const auto placed = query_.Nearest(pos);
+    if (!placed) return false;
+    // The crowd has no teleport: a fresh slot at the new place, then the old plan resumes.
+    crowd_->removeAgent(agent.index);
+    const dtCrowdAgentParams p = CrowdParams(agent);
+    agent.index = crowd_->addAgent(&placed->pos.x, &p);
+    if (agent.index < 0)
+        throw NavError("crowd lost agent " + std::to_string(id) + " while warping");
+    glm::vec3 target;
+    if (agent.destination && !RequestTarget(agent, *agent.destination, &target)) {
+        agent.destination.reset();
+    }
+    return true;
+}
+
+void NavCrowd::SetSpeed(NavAgentId id, float speed) {
+    Agent& agent = Get(id);
+    agent.params.speed = speed;
+    ApplyParams(agent);
+}
+
+void NavCrowd::SetAcceleration(NavAgentId id, float acceleration) {
+    Agent& agent = Get(id);
+    agent.params.acceleration = acceleration;
+    ApplyParams(agent);
+}
+
+void NavCrowd::Update(float dt) {
+    // Even a zero step would let the crowd push overlapping agents apart.
+    if (dt <= 0.0f) return;
+    crowd_->update(dt, nullptr);
+}
+
+}  // namespace engine::nav_detail

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "engine/nav/DetourPtr.h"
+
+namespace engine::nav_detail {
+
+struct PolyPoint {
+    dtPolyRef ref = 0;
+    glm::vec3 pos{0.0f};
+};
+
+// Point and path queries on one navmesh, with the walk filter and the placement search box.
+class NavQuery {
+  public:
+    NavQuery(const dtNavMesh& mesh, glm::vec3 searchExtents);
+
+    std::optional<PolyPoint> Nearest(glm::vec3 pos) const;
+    glm::vec3 MoveAlongSurface(glm::vec3 from, glm::vec3 offset) const;
+    std::vector<glm::vec3> FindPath(glm::vec3 from, glm::vec3 to) const;
+    // Corners of the straight path through `polys`, from `from` to `to` (both inside them).
+    std::vector<glm::vec3> StraightPath(glm::vec3 from, glm::vec3 to, const dtPolyRef* polys,
+                                        int count) const;
+
+  private:
+    DetourPtr<dtNavMeshQuery> query_;
+    dtQueryFilter filter_;
+    glm::vec3 extents_;
+};
+
+float PathLength(const std::vector<glm::vec3>& points);
+
+}  // namespace engine::nav_detail

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneModule.h"
+#include "engine/nav/NavBuildInput.h"
+
+namespace engine {
+
+class NavMeshAgent;
+class NavMeshObstacle;
+class NavWorld;
+
+// The scene's navigation: owns the level's NavWorld, keeps the agents and obstacles of the
+// scene on it, and in the navigation stage of the frame applies obstacle changes, moves the
+// agents on the crowd and writes their positions (and headings) back to their objects.
+//
+// Agents and obstacles register when they wake (so the module must be added before they are
+// created). Those enabled before a bake go onto the navmesh when it is baked.
+class NavigationModule final : public SceneModule {
+  public:
+    NavigationModule();
+    ~NavigationModule() override;
+
+    // Bakes the level's navmesh (replacing the previous one) from world-space input and puts
+    // every active and enabled agent and obstacle on it. Throws NavError and keeps the previous
+    // navmesh when the bake fails.
+    void Bake(const NavBuildInput& input);
+    // Drops the navmesh; agents and obstacles stay registered and return with the next bake.
+    void Unload();
+
+    NavWorld* world() { return world_.get(); }
+    const NavWorld* world() const { return world_.get(); }
+
+    // The player's relative step, kept on the walkable surface. Without a navmesh nothing
+    // constrains it.
+    Vec3 MoveAlongSurface(const Vec3& from, const Vec3& offset) const;
+
+    void Navigate(Scene& scene, float deltaTime) override;
+
+  private:
+    friend class NavMeshAgent;
+    friend class NavMeshObstacle;
+
+    void Register(NavMeshAgent& agent);
+    void Register(NavMeshObstacle& obstacle);
+    void Unregister(NavMeshAgent& agent);
+    void Unregister(NavMeshObstacle& obstacle);
+    void MoveObject(NavMeshAgent& agent, float deltaTime) const;
+
+    std::unique_ptr<NavWorld> world_;
+    // Registration order, so that every pass over them runs the same way each time.
+    std::vector<Ref<NavMeshAgent>> agents_;
+    std::vector<Ref<NavMeshObstacle>> obstacles_;
+};
+
+}  // namespace engine
