@@ -14,7 +14,8 @@ Scene& Component::scene() const {
 }
 
 bool Component::isActiveAndEnabled() const {
-    return enabled_ && owner_ && owner_->activeInHierarchy() && !destroyRequested();
+    return enabled_ && owner_ && owner_->activeInHierarchy() && !destroyRequested() &&
+           !owner_->destroyRequested();
 }
 
 void Component::SetEnabled(bool enabled) {
