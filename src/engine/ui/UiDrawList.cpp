@@ -1,0 +1,186 @@
+#include "engine/ui/UiDrawList.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/SpriteShapes.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiLayout.h"
+#include "engine/ui/UiText.h"
+
+namespace engine {
+namespace {
+
+using Tints = std::unordered_map<const UiImage*, Vec4>;
+
+Tints CollectTints(const Canvas& canvas) {
+    Tints tints;
+    for (const Button* button : canvas.gameObject().GetComponentsInChildren<Button>())
+        if (button->isActiveAndEnabled())
+            if (const UiImage* target = button->target()) tints[target] = button->tint();
+    return tints;
+}
+
+// Output units per canvas unit along the element's vertical axis.
+float VerticalScale(const UiFrame& frame) {
+    const glm::vec3 up = frame.toOutput[1];
+    return std::sqrt(up.x * up.x + up.y * up.y);
+}
+
+class Builder {
+  public:
+    Builder(UiDrawList& list, const Canvas& canvas)
+        : list_(list), canvas_(canvas), tints_(CollectTints(canvas)) {}
+
+    void Visit(GameObject& object, const UiFrame& frame) {
+        for (UiGraphic* graphic : object.GetComponents<UiGraphic>()) {
+            if (!graphic->enabled()) continue;
+            if (auto* image = dynamic_cast<UiImage*>(graphic)) AddImage(object, frame, *image);
+            if (auto* text = dynamic_cast<UiText*>(graphic)) AddText(object, frame, *text);
+        }
+    }
+
+  private:
+    UiDrawItem Start(GameObject& object, const UiFrame& frame, UiDrawKind kind) const {
+        UiDrawItem item;
+        item.kind = kind;
+        item.sortingOrder = canvas_.sortingOrder;
+        item.source = &object;
+        item.quad = frame.quad();
+        item.unitScale = VerticalScale(frame);
+        if (canvas_.renderMode == RenderMode::WorldSpace) {
+            item.space = UiSpace::World;
+            item.world = CanvasToWorld(canvas_);
+        }
+        return item;
+    }
+
+    void AddImage(GameObject& object, const UiFrame& frame, const UiImage& image) {
+        const auto tint = tints_.find(&image);
+        const Vec4 color = image.color * (tint == tints_.end() ? Vec4(1.0f) : tint->second);
+        if (color.a <= 0.0f) return;
+
+        UiDrawItem item = Start(object, frame, UiDrawKind::Image);
+        item.color = color;
+        item.sprite = image.sprite.empty() ? "white" : image.sprite;
+        if (!SpriteShapes::Has(item.sprite)) {
+            item.texture = item.sprite;
+            item.sprite = "white";
+        }
+        SpriteGeometry geometry = SpriteShapes::Build(item.sprite, frame.rect.size);
+        if (image.type == ImageType::Filled) {
+            const FillSettings fill = image.fill();
+            geometry = ApplyFill(geometry, fill);
+            item.unitWindow = FillWindow(fill);
+            if (fill.method == FillMethod::Radial360)
+                item.radial = RadialFill{std::clamp(fill.amount, 0.0f, 1.0f),
+                                         static_cast<Origin360>(fill.origin), fill.clockwise};
+        }
+        if (geometry.empty()) return;
+        item.triangles.reserve(geometry.size() * 3);
+        for (const SpriteTriangle& t : geometry) {
+            const Vec4 shaded = color * Vec4(t.shade, t.shade, t.shade, 1.0f);
+            for (const Vec2& p : t.p)
+                item.triangles.push_back({item.quad.At(p), p, shaded});
+        }
+        list_.items.push_back(std::move(item));
+    }
+
+    void AddText(GameObject& object, const UiFrame& frame, const UiText& text) {
+        if (text.text.empty() || text.color.a <= 0.0f) return;
+        UiDrawItem item = Start(object, frame, UiDrawKind::Text);
+        item.color = text.color;
+        item.text = text.text;
+        item.fontSize = text.fontSize * item.unitScale;
+        item.alignment = text.alignment;
+        list_.items.push_back(std::move(item));
+    }
+
+    UiDrawList& list_;
+    const Canvas& canvas_;
+    Tints tints_;
+};
+
+struct Projected {
+    Vec2 pixel;
+    float depth;
+    bool visible;
+};
+
+Projected Project(const Mat4& toClip, Vec2 viewport, Vec2 planePoint) {
+    const Vec4 clip = toClip * Vec4(planePoint, 0.0f, 1.0f);
+    if (clip.w <= 1e-6f) return {{0.0f, 0.0f}, 0.0f, false};
+    const Vec2 ndc = Vec2(clip) / clip.w;
+    return {(ndc * 0.5f + 0.5f) * viewport, clip.w, true};
+}
+
+// A world item as seen through the camera; false when part of it is behind the camera.
+bool ProjectItem(UiDrawItem& item, const Mat4& viewProjection, Vec2 viewport, float& depth) {
+    const Mat4 toClip = viewProjection * item.world;
+    const UiQuad local = item.quad;
+    const Projected origin = Project(toClip, viewport, local.origin);
+    const Projected x = Project(toClip, viewport, local.origin + local.axisX);
+    const Projected y = Project(toClip, viewport, local.origin + local.axisY);
+    // The whole canvas shares one depth, so its items keep their order.
+    const Projected canvasOrigin = Project(toClip, viewport, {0.0f, 0.0f});
+    if (!origin.visible || !x.visible || !y.visible || !canvasOrigin.visible) return false;
+    for (UiVertex& v : item.triangles) {
+        const Projected p = Project(toClip, viewport, v.position);
+        if (!p.visible) return false;
+        v.position = p.pixel;
+    }
+    const float localHeight = std::sqrt(glm::dot(local.axisY, local.axisY));
+    const Vec2 screenUp = y.pixel - origin.pixel;
+    if (localHeight > 0.0f) {
+        const float zoom = std::sqrt(glm::dot(screenUp, screenUp)) / localHeight;
+        item.fontSize *= zoom;
+        item.unitScale *= zoom;
+    }
+    item.quad = {origin.pixel, x.pixel - origin.pixel, screenUp};
+    item.space = UiSpace::Screen;
+    item.world = Mat4(1.0f);
+    depth = canvasOrigin.depth;
+    return true;
+}
+
+}  // namespace
+
+UiDrawList BuildUiDrawList(const Scene& scene) {
+    UiDrawList list;
+    for (const Canvas* canvas : RootCanvases(scene)) {
+        Builder builder(list, *canvas);
+        WalkCanvas(
+            *canvas,
+            [&](GameObject& object, const UiFrame& frame) { builder.Visit(object, frame); },
+            UiWalkOptions{.pressedFeedback = true});
+    }
+    return list;
+}
+
+void ProjectWorldItems(UiDrawList& list, const Mat4& viewProjection, Vec2 viewportPixels) {
+    std::vector<std::pair<float, UiDrawItem>> world;
+    std::vector<UiDrawItem> screen;
+    for (UiDrawItem& item : list.items) {
+        if (item.space == UiSpace::Screen) {
+            screen.push_back(std::move(item));
+            continue;
+        }
+        float depth = 0.0f;
+        if (ProjectItem(item, viewProjection, viewportPixels, depth))
+            world.emplace_back(depth, std::move(item));
+    }
+    std::stable_sort(world.begin(), world.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    list.items.clear();
+    for (auto& [depth, item] : world)
+        list.items.push_back(std::move(item));
+    for (UiDrawItem& item : screen)
+        list.items.push_back(std::move(item));
+}
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/FillGeometry.h"
+#include "engine/ui/TextAnchor.h"
+#include "engine/ui/UiGeometry.h"
+
+namespace engine {
+
+class GameObject;
+class Scene;
+
+enum class UiSpace {
+    Screen,  // screen pixels, origin bottom left
+    World,   // the canvas plane in canvas units; `world` places it
+};
+
+enum class UiDrawKind { Image, Text };
+
+struct UiVertex {
+    Vec2 position;  // output space of the item
+    Vec2 uv;        // unit space of the sprite or texture, (0, 0) at its lower left
+    Vec4 color;     // tint times the sprite's shade
+};
+
+struct RadialFill {
+    float amount = 1.0f;
+    Origin360 origin = Origin360::Top;
+    bool clockwise = true;
+};
+
+// One thing to draw. Its geometry comes twice, so that an adapter takes what its renderer has:
+// as final triangles (sprite shape, fill, rotation and scale applied), and as the element's
+// quad with the texture window a horizontal or vertical fill keeps and the radial fill.
+struct UiDrawItem {
+    UiDrawKind kind = UiDrawKind::Image;
+    UiSpace space = UiSpace::Screen;
+    Mat4 world{1.0f};  // World items: canvas plane (x, y, 0) to world space
+    int sortingOrder = 0;
+    Ref<GameObject> source;
+
+    UiQuad quad;             // the element's rectangle in output space
+    float unitScale = 1.0f;  // output units per canvas unit (canvas and element scale)
+    Vec4 color{1.0f};        // the graphic's colour times its button's tint
+    // Image: the sprite shape drawn ("white" for a plain or textured rectangle), and the texture
+    // key when the image names no shape.
+    std::string sprite;
+    std::string texture;
+    UiRect unitWindow{{0.0f, 0.0f}, {1.0f, 1.0f}};
+    std::optional<RadialFill> radial;
+    std::vector<UiVertex> triangles;  // three vertices each
+
+    // Text: the string, the glyph height in output units, and its place in `quad`.
+    std::string text;
+    float fontSize = 0.0f;
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+};
+
+struct UiDrawList {
+    std::vector<UiDrawItem> items;
+};
+
+// Everything the canvases show, in draw order: canvases by sortingOrder (then hierarchy),
+// inside a canvas parents before children and earlier siblings first; fully transparent
+// graphics and empty texts are left out.
+UiDrawList BuildUiDrawList(const Scene& scene);
+
+// The world items seen through a camera, turned into screen items (pixels, origin bottom left)
+// and put before the screen items, farthest canvas first (a canvas keeps its own order). Items
+// reaching behind the camera are dropped.
+void ProjectWorldItems(UiDrawList& list, const Mat4& viewProjection, Vec2 viewportPixels);
+
+}  // namespace engine
