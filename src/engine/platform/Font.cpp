@@ -1,0 +1,68 @@
+#include "engine/platform/Font.h"
+
+#include <SDL2/SDL_ttf.h>
+
+#include <cstring>
+#include <filesystem>
+
+namespace engine {
+
+Font::Library::Library() {
+    if (TTF_Init() != 0) throw FontError(std::string("cannot start SDL_ttf: ") + TTF_GetError());
+}
+
+Font::Library::~Library() {
+    TTF_Quit();
+}
+
+void Font::Closer::operator()(_TTF_Font* font) const {
+    TTF_CloseFont(font);
+}
+
+Font::Font(int pixelSize, const std::string& path) : pixelSize_(pixelSize) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        throw FontError("font file not found: " + path);
+    }
+    font_.reset(TTF_OpenFont(path.c_str(), pixelSize));
+    if (!font_) throw FontError("cannot read font " + path + ": " + TTF_GetError());
+}
+
+Font::~Font() = default;
+
+int Font::lineHeight() const {
+    return TTF_FontHeight(font_.get());
+}
+
+glm::ivec2 Font::measure(std::string_view utf8) const {
+    if (utf8.empty()) return {0, lineHeight()};
+    const std::string text(utf8);
+    glm::ivec2 size{0};
+    if (TTF_SizeUTF8(font_.get(), text.c_str(), &size.x, &size.y) != 0) {
+        throw FontError(std::string("cannot measure text: ") + TTF_GetError());
+    }
+    return size;
+}
+
+Image Font::render(std::string_view utf8) const {
+    if (utf8.empty()) return Image{0, lineHeight(), {}};
+    const std::string text(utf8);
+    SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font_.get(), text.c_str(), {255, 255, 255, 255});
+    if (glyphs == nullptr) throw FontError(std::string("cannot render text: ") + TTF_GetError());
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(glyphs);
+    if (rgba == nullptr) throw FontError(std::string("cannot convert text: ") + SDL_GetError());
+    Image image{rgba->w, rgba->h, {}};
+    image.rgba.resize(static_cast<std::size_t>(image.width) * image.height * 4);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < image.height; ++y) {
+        std::memcpy(image.pixel(0, y),
+                    static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch,
+                    static_cast<std::size_t>(image.width) * 4);
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return image;
+}
+
+}  // namespace engine

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include <glm/vec2.hpp>
+
+#include "engine/render/Image.h"
+
+struct _TTF_Font;
+
+namespace engine {
+
+class FontError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+inline constexpr const char* kDefaultFontPath =
+    "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf";
+
+// A TrueType font at one pixel size, rasterising UTF-8 text for the overlay. Throws FontError
+// naming the path when the file is missing or unreadable.
+class Font {
+  public:
+    explicit Font(int pixelSize, const std::string& path = kDefaultFontPath);
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    // White glyphs on transparent pixels, rows top down, so a quad's colour tints the text.
+    // An empty text gives a zero-width image of one line's height.
+    Image render(std::string_view utf8) const;
+    glm::ivec2 measure(std::string_view utf8) const;
+    int lineHeight() const;
+    int pixelSize() const { return pixelSize_; }
+
+  private:
+    struct Library {
+        Library();
+        ~Library();
+        Library(const Library&) = delete;
+        Library& operator=(const Library&) = delete;
+    };
+    struct Closer {
+        void operator()(_TTF_Font* font) const;
+    };
+
+    Library library_;
+    std::unique_ptr<_TTF_Font, Closer> font_;
+    int pixelSize_;
+};
+
+}  // namespace engine

@@ -1,0 +1,495 @@
+#include "engine/render/Renderer.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/render/Camera.h"
+#include "engine/render/GlProgram.h"
+#include "engine/render/GlStreamBuffer.h"
+#include "engine/render/LightCircles.h"
+#include "engine/render/PngFile.h"
+#include "engine/render/RenderBatches.h"
+#include "engine/render/RenderError.h"
+#include "engine/render/RendererShaders.h"
+
+namespace engine {
+
+namespace {
+
+struct GpuMesh {
+    GLuint vao = 0;
+    GLuint vertices = 0;
+    GLuint indices = 0;
+    GLsizei indexCount = 0;
+};
+
+struct GpuTexture {
+    GLuint id = 0;
+    std::uint32_t version = 0;
+};
+
+struct WorldUniforms {
+    explicit WorldUniforms(const GlProgram& p)
+        : viewProjection(p.uniform("uViewProjection")),
+          color(p.uniform("uColor")),
+          emissive(p.uniform("uEmissive")),
+          lit(p.uniform("uLit")),
+          lightDirection(p.uniform("uLightDirection")),
+          lightColor(p.uniform("uLightColor")),
+          ambient(p.uniform("uAmbient")),
+          circles(p.uniform("uCircles")),
+          nightTint(p.uniform("uNightTint")),
+          edgeSoftness(p.uniform("uEdgeSoftness")) {}
+    GLint viewProjection, color, emissive, lit, lightDirection, lightColor, ambient, circles,
+        nightTint, edgeSoftness;
+};
+
+// Looked up once: a location query per frame would stall a threaded GL driver.
+struct QuadUniforms {
+    explicit QuadUniforms(const GlProgram& p)
+        : viewProjection(p.uniform("uViewProjection")),
+          cameraRight(p.uniform("uCameraRight")),
+          cameraUp(p.uniform("uCameraUp")),
+          viewport(p.uniform("uViewport")),
+          texture(p.uniform("uTexture")) {}
+    GLint viewProjection, cameraRight, cameraUp, viewport, texture;
+};
+
+struct OverlayVertex {
+    glm::vec2 position;
+    glm::vec2 uv;
+    glm::vec4 color;
+    glm::vec2 local;
+    glm::vec4 shape;
+};
+
+// Per-instance data of the camera-facing and ground quads.
+struct QuadInstance {
+    glm::vec4 centre;  // xyz, w radius or size
+    glm::vec4 extra;   // opacity (x) for shadows, colour for particles
+};
+
+const void* offset(std::size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
+
+GLuint makeBuffer() {
+    GLuint id = 0;
+    glGenBuffers(1, &id);
+    return id;
+}
+
+GLuint makeVertexArray() {
+    GLuint id = 0;
+    glGenVertexArrays(1, &id);
+    return id;
+}
+
+void floatAttribute(GLuint slot, int size, GLsizei stride, std::size_t at, GLuint divisor = 0) {
+    glEnableVertexAttribArray(slot);
+    glVertexAttribPointer(slot, size, GL_FLOAT, GL_FALSE, stride, offset(at));
+    glVertexAttribDivisor(slot, divisor);
+}
+
+void pointWorldColumns(std::size_t firstInstance) {
+    for (GLuint c = 0; c < 4; ++c) {
+        glVertexAttribPointer(shaders::kWorld + c, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
+                              offset(firstInstance * sizeof(glm::mat4) + c * sizeof(glm::vec4)));
+    }
+}
+
+template <class T>
+GLuint upload(GlStreamBuffer& stream, const std::vector<T>& data) {
+    return stream.upload(data.data(), data.size() * sizeof(T));
+}
+
+// The quad arrays' per-instance attributes, pointed at this frame's buffer (bound).
+void pointQuadInstances() {
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(QuadInstance),
+                          offset(offsetof(QuadInstance, centre)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(QuadInstance),
+                          offset(offsetof(QuadInstance, extra)));
+}
+
+void pointOverlayVertices() {
+    const GLsizei stride = sizeof(OverlayVertex);
+    floatAttribute(0, 2, stride, offsetof(OverlayVertex, position));
+    floatAttribute(1, 2, stride, offsetof(OverlayVertex, uv));
+    floatAttribute(2, 4, stride, offsetof(OverlayVertex, color));
+    floatAttribute(3, 2, stride, offsetof(OverlayVertex, local));
+    floatAttribute(4, 4, stride, offsetof(OverlayVertex, shape));
+}
+
+}  // namespace
+
+struct Renderer::Impl {
+    GlProgram world{"world", shaders::kWorldVertex, shaders::worldFragment().c_str()};
+    GlProgram shadow{"shadow", shaders::kShadowVertex, shaders::kShadowFragment};
+    GlProgram particle{"particle", shaders::kParticleVertex, shaders::kParticleFragment};
+    GlProgram overlay{"overlay", shaders::kOverlayVertex, shaders::kOverlayFragment};
+    WorldUniforms worldUniforms{world};
+    QuadUniforms shadowUniforms{shadow};
+    QuadUniforms particleUniforms{particle};
+    QuadUniforms overlayUniforms{overlay};
+
+    GlStreamBuffer instanceStream;
+    GLuint instanceBuffer = 0;  // this frame's turn of instanceStream
+    GLuint cornerBuffer = makeBuffer();
+    GLuint shadowVao = makeVertexArray();
+    GlStreamBuffer shadowStream;
+    GLuint particleVao = makeVertexArray();
+    GlStreamBuffer particleStream;
+    GLuint overlayVao = makeVertexArray();
+    GlStreamBuffer overlayStream;
+    GLuint overlayIndices = makeBuffer();
+    std::size_t overlayQuadCapacity = 0;
+    GLuint white = 0;
+
+    std::vector<GpuMesh> meshes;
+    std::vector<GpuTexture> textures;
+    BatchBuilder batcher;
+    BatchPlan plan;
+    LightCircleReader circleReader;
+    std::vector<QuadInstance> quadScratch;
+    std::vector<OverlayVertex> overlayScratch;
+    RenderStats stats;
+
+    Impl();
+    ~Impl();
+    void setUpQuadArray(GLuint vao);
+    const GpuMesh& gpuMesh(MeshHandle handle, const RenderAssets& assets);
+    GLuint gpuTexture(TextureHandle handle, const RenderAssets& assets);
+
+    void drawWorld(const RenderFrame& frame, const RenderAssets& assets,
+                   const ShaderGlobals& globals);
+    void drawBatches(const std::vector<DrawBatch>& batches, const RenderAssets& assets);
+    void drawShadows(const RenderFrame& frame);
+    void drawParticles(const RenderFrame& frame);
+    void drawOverlay(const RenderFrame& frame, const RenderAssets& assets);
+    void growOverlayIndices(std::size_t quads);
+};
+
+Renderer::Impl::Impl() {
+    const float corners[] = {-1, -1, 1, -1, -1, 1, 1, 1};
+    glBindBuffer(GL_ARRAY_BUFFER, cornerBuffer);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+    setUpQuadArray(shadowVao);
+    setUpQuadArray(particleVao);
+
+    glBindVertexArray(overlayVao);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIndices);
+    glBindVertexArray(0);
+
+    const std::uint8_t pixel[4] = {255, 255, 255, 255};
+    glGenTextures(1, &white);
+    glBindTexture(GL_TEXTURE_2D, white);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
+        throw RenderError("renderer set-up failed with GL error " + std::to_string(error));
+    }
+}
+
+Renderer::Impl::~Impl() {
+    for (const GpuMesh& m : meshes) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vertices);
+        glDeleteBuffers(1, &m.indices);
+    }
+    for (const GpuTexture& t : textures)
+        glDeleteTextures(1, &t.id);
+    glDeleteTextures(1, &white);
+    const GLuint arrays[] = {shadowVao, particleVao, overlayVao};
+    glDeleteVertexArrays(3, arrays);
+    const GLuint buffers[] = {cornerBuffer, overlayIndices};
+    glDeleteBuffers(2, buffers);
+}
+
+void Renderer::Impl::setUpQuadArray(GLuint vao) {
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, cornerBuffer);
+    floatAttribute(0, 2, 0, 0);
+    floatAttribute(1, 4, sizeof(QuadInstance), offsetof(QuadInstance, centre), 1);
+    floatAttribute(2, 4, sizeof(QuadInstance), offsetof(QuadInstance, extra), 1);
+    glBindVertexArray(0);
+}
+
+const GpuMesh& Renderer::Impl::gpuMesh(MeshHandle handle, const RenderAssets& assets) {
+    const MeshData& mesh = assets.mesh(handle);  // throws for a handle it never gave out
+    if (meshes.size() < handle.id) meshes.resize(handle.id);
+    GpuMesh& gpu = meshes[handle.id - 1];
+    if (gpu.vao != 0) return gpu;
+    std::vector<float> interleaved;
+    interleaved.reserve(mesh.positions.size() * 6);
+    for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
+        const glm::vec3 p = mesh.positions[i];
+        const glm::vec3 n = mesh.normals[i];
+        interleaved.insert(interleaved.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+    }
+    gpu.vao = makeVertexArray();
+    gpu.vertices = makeBuffer();
+    gpu.indices = makeBuffer();
+    gpu.indexCount = static_cast<GLsizei>(mesh.indices.size());
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)),
+                 interleaved.data(), GL_STATIC_DRAW);
+    floatAttribute(shaders::kPosition, 3, 6 * sizeof(float), 0);
+    floatAttribute(shaders::kNormal, 3, 6 * sizeof(float), 3 * sizeof(float));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
+                 mesh.indices.data(), GL_STATIC_DRAW);
+    // Instance columns are pointed at the frame's buffer per draw; any buffer will do here.
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
+    for (GLuint c = 0; c < 4; ++c) {
+        floatAttribute(shaders::kWorld + c, 4, sizeof(glm::mat4), c * sizeof(glm::vec4), 1);
+    }
+    glBindVertexArray(0);
+    return gpu;
+}
+
+GLuint Renderer::Impl::gpuTexture(TextureHandle handle, const RenderAssets& assets) {
+    if (!handle) return white;
+    if (textures.size() < handle.id) textures.resize(handle.id);
+    GpuTexture& gpu = textures[handle.id - 1];
+    const std::uint32_t version = assets.textureVersion(handle);
+    if (gpu.version == version) return gpu.id != 0 ? gpu.id : white;
+    gpu.version = version;
+    const Image& image = assets.texture(handle);
+    if (image.width <= 0 || image.height <= 0) {
+        glDeleteTextures(1, &gpu.id);
+        gpu.id = 0;
+        return white;
+    }
+    if (gpu.id == 0) glGenTextures(1, &gpu.id);
+    glBindTexture(GL_TEXTURE_2D, gpu.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image.rgba.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return gpu.id;
+}
+
+void Renderer::Impl::drawWorld(const RenderFrame& frame, const RenderAssets& assets,
+                               const ShaderGlobals& globals) {
+    batcher.build(frame.items, assets, cameraPosition(frame.view), plan);
+    if (plan.instances.empty()) return;
+    instanceBuffer = upload(instanceStream, plan.instances);
+
+    const WorldUniforms& u = worldUniforms;
+    glUseProgram(world.id());
+    const glm::mat4 viewProjection = frame.projection * frame.view;
+    glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    const float length = glm::length(frame.light.direction);
+    const glm::vec3 direction =
+        length > 0.0f ? frame.light.direction / length : glm::vec3(0.0f, -1.0f, 0.0f);
+    glUniform3fv(u.lightDirection, 1, glm::value_ptr(direction));
+    glUniform3fv(u.lightColor, 1, glm::value_ptr(frame.light.color));
+    glUniform3fv(u.ambient, 1, glm::value_ptr(frame.ambient));
+    const LightCircleUniforms circles = circleReader.read(globals);
+    glUniform4fv(u.circles, kLightCircleCount, glm::value_ptr(circles.circles[0]));
+    glUniform4fv(u.nightTint, 1, glm::value_ptr(circles.nightTint));
+    glUniform1f(u.edgeSoftness, circles.edgeSoftness);
+
+    glEnable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    drawBatches(plan.opaque, assets);
+}
+
+void Renderer::Impl::drawBatches(const std::vector<DrawBatch>& batches,
+                                 const RenderAssets& assets) {
+    const WorldUniforms& u = worldUniforms;
+    MaterialHandle bound;
+    for (const DrawBatch& batch : batches) {
+        const GpuMesh& mesh = gpuMesh(batch.mesh, assets);
+        if (mesh.indexCount == 0) continue;
+        if (batch.material != bound) {
+            const Material& m = assets.material(batch.material);
+            glUniform4fv(u.color, 1, glm::value_ptr(m.color));
+            glUniform3fv(u.emissive, 1, glm::value_ptr(m.emissive));
+            glUniform1i(u.lit, m.lit ? 1 : 0);
+            bound = batch.material;
+        }
+        glBindVertexArray(mesh.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        pointWorldColumns(batch.first);
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(batch.count));
+        ++stats.drawCalls;
+        stats.instances += static_cast<int>(batch.count);
+    }
+    glBindVertexArray(0);
+}
+
+void Renderer::Impl::drawShadows(const RenderFrame& frame) {
+    if (frame.shadows.empty()) return;
+    quadScratch.clear();
+    for (const BlobShadow& s : frame.shadows) {
+        quadScratch.push_back({glm::vec4(s.position, s.radius), glm::vec4(s.opacity, 0, 0, 0)});
+    }
+    glUseProgram(shadow.id());
+    const glm::mat4 viewProjection = frame.projection * frame.view;
+    glUniformMatrix4fv(shadowUniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glBindVertexArray(shadowVao);
+    upload(shadowStream, quadScratch);
+    pointQuadInstances();
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(quadScratch.size()));
+    glBindVertexArray(0);
+    ++stats.drawCalls;
+    stats.shadows = static_cast<int>(quadScratch.size());
+}
+
+void Renderer::Impl::drawParticles(const RenderFrame& frame) {
+    if (frame.particles.empty()) return;
+    quadScratch.clear();
+    for (const Particle& p : frame.particles) {
+        quadScratch.push_back({glm::vec4(p.position, p.size), p.color});
+    }
+    glUseProgram(particle.id());
+    const glm::mat4 viewProjection = frame.projection * frame.view;
+    glUniformMatrix4fv(particleUniforms.viewProjection, 1, GL_FALSE,
+                       glm::value_ptr(viewProjection));
+    // The view matrix's rows are the camera's axes in world space.
+    const glm::vec3 right(frame.view[0][0], frame.view[1][0], frame.view[2][0]);
+    const glm::vec3 up(frame.view[0][1], frame.view[1][1], frame.view[2][1]);
+    glUniform3fv(particleUniforms.cameraRight, 1, glm::value_ptr(right));
+    glUniform3fv(particleUniforms.cameraUp, 1, glm::value_ptr(up));
+    glBindVertexArray(particleVao);
+    upload(particleStream, quadScratch);
+    pointQuadInstances();
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(quadScratch.size()));
+    glBindVertexArray(0);
+    ++stats.drawCalls;
+    stats.particles = static_cast<int>(quadScratch.size());
+}
+
+void Renderer::Impl::growOverlayIndices(std::size_t quads) {
+    if (quads <= overlayQuadCapacity) return;
+    overlayQuadCapacity = std::max(quads, overlayQuadCapacity * 2);
+    std::vector<std::uint32_t> indices;
+    indices.reserve(overlayQuadCapacity * 6);
+    for (std::uint32_t q = 0; q < overlayQuadCapacity; ++q) {
+        const std::uint32_t v = q * 4;
+        indices.insert(indices.end(), {v, v + 1, v + 2, v + 2, v + 1, v + 3});
+    }
+    glBindVertexArray(overlayVao);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIndices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    glBindVertexArray(0);
+}
+
+void Renderer::Impl::drawOverlay(const RenderFrame& frame, const RenderAssets& assets) {
+    if (frame.overlay.empty()) return;
+    overlayScratch.clear();
+    for (const OverlayQuad& q : frame.overlay) {
+        const glm::vec2 half = q.size * 0.5f;
+        const glm::vec4 shape(half, std::min(q.cornerRadius, std::min(half.x, half.y)),
+                              q.radialFill);
+        // Bottom left, bottom right, top left, top right; image rows run from the top.
+        const glm::vec2 corners[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+        for (glm::vec2 c : corners) {
+            const glm::vec2 uv(glm::mix(q.uvMin.x, q.uvMax.x, c.x),
+                               glm::mix(q.uvMax.y, q.uvMin.y, c.y));
+            overlayScratch.push_back(
+                {q.position + c * q.size, uv, q.color, (c - 0.5f) * q.size, shape});
+        }
+    }
+    growOverlayIndices(frame.overlay.size());
+    glUseProgram(overlay.id());
+    glUniform2f(overlayUniforms.viewport, static_cast<float>(frame.viewport.x),
+                static_cast<float>(frame.viewport.y));
+    glUniform1i(overlayUniforms.texture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(overlayVao);
+    upload(overlayStream, overlayScratch);
+    pointOverlayVertices();
+    std::size_t start = 0;
+    while (start < frame.overlay.size()) {
+        std::size_t end = start + 1;
+        while (end < frame.overlay.size() &&
+               frame.overlay[end].texture == frame.overlay[start].texture) {
+            ++end;
+        }
+        glBindTexture(GL_TEXTURE_2D, gpuTexture(frame.overlay[start].texture, assets));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - start) * 6), GL_UNSIGNED_INT,
+                       offset(start * 6 * sizeof(std::uint32_t)));
+        ++stats.drawCalls;
+        start = end;
+    }
+    glBindVertexArray(0);
+    stats.overlayQuads = static_cast<int>(frame.overlay.size());
+}
+
+Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
+
+Renderer::~Renderer() = default;
+
+void Renderer::render(const RenderFrame& frame, const RenderAssets& assets,
+                      const ShaderGlobals& globals) {
+    Impl& r = *impl_;
+    r.stats = {};
+    glViewport(0, 0, frame.viewport.x, frame.viewport.y);
+    glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, frame.clearColor.a);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);  // see MeshData: outward faces wind clockwise in our left-handed world
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+
+    r.drawWorld(frame, assets, globals);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    r.drawShadows(frame);
+    if (!r.plan.transparent.empty()) {
+        glUseProgram(r.world.id());
+        glEnable(GL_CULL_FACE);
+        r.drawBatches(r.plan.transparent, assets);
+        glDisable(GL_CULL_FACE);
+    }
+    r.drawParticles(frame);
+    glDisable(GL_DEPTH_TEST);
+    r.drawOverlay(frame, assets);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+const RenderStats& Renderer::stats() const {
+    return impl_->stats;
+}
+
+Image Renderer::readPixels() const {
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    Image image{viewport[2], viewport[3], {}};
+    const std::size_t row = static_cast<std::size_t>(image.width) * 4;
+    std::vector<std::uint8_t> bottomUp(row * image.height);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    image.rgba.resize(bottomUp.size());
+    for (int y = 0; y < image.height; ++y) {
+        std::memcpy(&image.rgba[y * row], &bottomUp[(image.height - 1 - y) * row], row);
+    }
+    return image;
+}
+
+void Renderer::saveScreenshot(const std::string& path) const {
+    writePng(path, readPixels());
+}
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/render/Image.h"
+#include "engine/render/RenderAssets.h"
+#include "engine/render/RenderFrame.h"
+#include "engine/render/ShaderGlobals.h"
+
+namespace engine {
+
+struct RenderStats {
+    int drawCalls = 0;
+    int instances = 0;  // draw items drawn
+    int particles = 0;
+    int shadows = 0;
+    int overlayQuads = 0;
+};
+
+// Draws frames with OpenGL ES 3.0 into the current context's default framebuffer: opaque items
+// instanced per mesh + material, blob shadows, transparent items back to front, particles, then
+// the overlay. Construct and destroy it while its context is current; it keeps GPU copies of
+// the meshes and textures of one RenderAssets, uploaded the first time they are drawn.
+// Throws RenderError when a shader fails to build.
+class Renderer {
+  public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    void render(const RenderFrame& frame, const RenderAssets& assets, const ShaderGlobals& globals);
+    // Counts of the last render().
+    const RenderStats& stats() const;
+
+    // The framebuffer as drawn so far (call before the window swaps), rows top down.
+    Image readPixels() const;
+    // readPixels() as a PNG; throws RenderError naming the path when it cannot be written.
+    void saveScreenshot(const std::string& path) const;
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

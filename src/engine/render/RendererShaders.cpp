@@ -1,0 +1,167 @@
+#include "engine/render/RendererShaders.h"
+
+#include "engine/render/LightCircles.h"
+
+namespace engine::shaders {
+
+const char* const kWorldVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aWorld0;
+layout(location = 3) in vec4 aWorld1;
+layout(location = 4) in vec4 aWorld2;
+layout(location = 5) in vec4 aWorld3;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+void main() {
+    mat4 world = mat4(aWorld0, aWorld1, aWorld2, aWorld3);
+    vec4 p = world * vec4(aPosition, 1.0);
+    vWorld = p.xyz;
+    // For rotation times scale, the inverse transpose equals the matrix divided by the squared
+    // scale per axis: cheaper than inverse() per vertex and exact without shear.
+    vec3 scale2 = vec3(dot(aWorld0.xyz, aWorld0.xyz), dot(aWorld1.xyz, aWorld1.xyz),
+                       dot(aWorld2.xyz, aWorld2.xyz));
+    vNormal = mat3(world) * (aNormal / max(scale2, vec3(1e-12)));
+    gl_Position = uViewProjection * p;
+}
+)";
+
+std::string worldFragment() {
+    return std::string("#version 300 es\n#define CIRCLES ") + std::to_string(kLightCircleCount) +
+           R"(
+precision highp float;
+in vec3 vWorld;
+in vec3 vNormal;
+uniform vec4 uColor;
+uniform vec3 uEmissive;
+uniform int uLit;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec4 uCircles[CIRCLES];
+uniform vec4 uNightTint;
+uniform float uEdgeSoftness;
+out vec4 fragColor;
+void main() {
+    vec3 color = uColor.rgb;
+    if (uLit != 0) {
+        vec3 n = normalize(vNormal);
+        vec3 day = color * (uAmbient + uLightColor * max(dot(n, -uLightDirection), 0.0));
+        float halfEdge = max(uEdgeSoftness, 1e-3) * 0.5;
+        float inside = 0.0;
+        for (int i = 0; i < CIRCLES; ++i) {
+            vec4 c = uCircles[i];
+            if (c.w > 0.0) {
+                float d = distance(vWorld.xz, c.xz);
+                inside = max(inside, 1.0 - smoothstep(c.w - halfEdge, c.w + halfEdge, d));
+            }
+        }
+        color = mix(day * uNightTint.rgb, day, inside);
+    }
+    fragColor = vec4(color + uEmissive, uColor.a);
+}
+)";
+}
+
+const char* const kShadowVertex = R"(#version 300 es
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 aCentre;  // xyz, w radius
+layout(location = 2) in float aOpacity;
+uniform mat4 uViewProjection;
+out vec2 vCorner;
+out float vOpacity;
+void main() {
+    vCorner = aCorner;
+    vOpacity = aOpacity;
+    vec3 p = aCentre.xyz + vec3(aCorner.x, 0.0, aCorner.y) * aCentre.w + vec3(0.0, 0.02, 0.0);
+    gl_Position = uViewProjection * vec4(p, 1.0);
+}
+)";
+
+const char* const kShadowFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vCorner;
+in float vOpacity;
+out vec4 fragColor;
+void main() {
+    float r = length(vCorner);
+    fragColor = vec4(0.0, 0.0, 0.0, vOpacity * (1.0 - smoothstep(0.45, 1.0, r)));
+}
+)";
+
+const char* const kParticleVertex = R"(#version 300 es
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 aCentre;  // xyz, w size
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+out vec2 vCorner;
+out vec4 vColor;
+void main() {
+    vCorner = aCorner;
+    vColor = aColor;
+    vec3 p = aCentre.xyz + (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * (aCentre.w * 0.5);
+    gl_Position = uViewProjection * vec4(p, 1.0);
+}
+)";
+
+const char* const kParticleFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vCorner;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    float r = length(vCorner);
+    if (r > 1.0) discard;
+    fragColor = vec4(vColor.rgb, vColor.a * (1.0 - smoothstep(0.6, 1.0, r)));
+}
+)";
+
+const char* const kOverlayVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aLocal;  // pixels from the quad's centre
+layout(location = 4) in vec4 aShape;  // half size, corner radius, radial fill
+uniform vec2 uViewport;
+out vec2 vUv;
+out vec4 vColor;
+out vec2 vLocal;
+out vec4 vShape;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vLocal = aLocal;
+    vShape = aShape;
+    gl_Position = vec4(aPosition / uViewport * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const kOverlayFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+in vec2 vLocal;
+in vec4 vShape;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    vec4 color = texture(uTexture, vUv) * vColor;
+    float corner = vShape.z;
+    if (corner > 0.0) {
+        vec2 q = abs(vLocal) - (vShape.xy - corner);
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - corner;
+        color.a *= clamp(0.5 - d, 0.0, 1.0);
+    }
+    if (vShape.w < 1.0) {
+        float angle = atan(vLocal.x, vLocal.y);
+        if (angle < 0.0) angle += 6.28318531;
+        if (angle > vShape.w * 6.28318531) discard;
+    }
+    fragColor = color;
+}
+)";
+
+}  // namespace engine::shaders

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <GLES3/gl3.h>
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/platform/Font.h"
+#include "engine/platform/Window.h"
+
+using namespace engine;
+
+namespace {
+
+std::unique_ptr<Window> openOffscreen(const WindowOptions& options) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    try {
+        return std::make_unique<Window>(options);
+    } catch (const WindowError& e) {
+        ADD_FAILURE() << e.what();
+        return nullptr;
+    }
+}
+
+void push(SDL_Event e) {
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
+
+}  // namespace
+
+TEST(Window, OpensPortraitWithAnEs3ContextOrTheRequestedSize) {
+    {
+        const auto window = openOffscreen({});
+        ASSERT_TRUE(window);
+        EXPECT_EQ(window->drawableSize(), glm::ivec2(540, 960));
+        const std::string version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+        EXPECT_EQ(version.rfind("OpenGL ES 3.", 0), 0u) << version;
+        EXPECT_FALSE(window->paused());
+    }
+    const auto sized = openOffscreen({.size = {320, 200}});
+    ASSERT_TRUE(sized);
+    EXPECT_EQ(sized->drawableSize(), glm::ivec2(320, 200));
+}
+
+TEST(Window, PollTurnsQueuedEventsIntoTheFrameAndF11TogglesFullscreen) {
+    const auto window = openOffscreen({});
+    ASSERT_TRUE(window);
+    window->pollEvents();  // whatever the driver queued on opening
+
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.windowID = window->id();
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    push(focus);
+    SDL_Event f11{};
+    f11.type = SDL_KEYDOWN;
+    f11.key.windowID = window->id();
+    f11.key.keysym.sym = SDLK_F11;
+    push(f11);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    push(quit);
+
+    const WindowEvents events = window->pollEvents();
+    EXPECT_TRUE(events.focusLost);
+    EXPECT_TRUE(window->paused());
+    EXPECT_TRUE(events.quitRequested);
+    EXPECT_EQ(events.keysDown, std::vector<std::string>{"F11"});
+    EXPECT_TRUE(window->fullscreen());
+    push(f11);
+    window->pollEvents();
+    EXPECT_FALSE(window->fullscreen());
+    EXPECT_TRUE(window->pollEvents().pointer.empty());  // the queue was drained
+}
+
+TEST(Font, RendersWhiteTextWithCoverageInAlpha) {
+    const Font font(32);
+    const Image text = font.render("Lightkeep 42");
+    EXPECT_EQ(glm::ivec2(text.width, text.height), font.measure("Lightkeep 42"));
+    EXPECT_GT(text.width, text.height * 3);
+    ASSERT_EQ(text.rgba.size(), static_cast<std::size_t>(text.width) * text.height * 4);
+    int opaque = 0;
+    int clear = 0;
+    for (std::size_t i = 0; i < text.rgba.size(); i += 4) {
+        if (text.rgba[i + 3] == 255) {
+            ++opaque;
+            EXPECT_EQ(text.rgba[i], 255);
+            EXPECT_EQ(text.rgba[i + 1], 255);
+            EXPECT_EQ(text.rgba[i + 2], 255);
+        }
+        clear += text.rgba[i + 3] == 0;
+    }
+    EXPECT_GT(opaque, 50);
+    EXPECT_GT(clear, opaque);  // glyphs, not a filled box
+    const Image empty = font.render("");
+    EXPECT_EQ(empty.width, 0);
+    EXPECT_EQ(empty.height, font.lineHeight());
+}
+
+TEST(Font, MissingFileNamesThePath) {
+    try {
+        Font font(20, "/nonexistent/fonts/Missing.ttf");
+        FAIL() << "no error";
+    } catch (const FontError& e) {
+        EXPECT_STREQ(e.what(), "font file not found: /nonexistent/fonts/Missing.ttf");
+    }
+}

@@ -1,0 +1,47 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "engine/render/MeshPrimitives.h"
+#include "engine/render/RenderAssets.h"
+
+using namespace engine;
+
+TEST(RenderAssets, RejectsMeshesTheGpuWouldReadPast) {
+    RenderAssets assets;
+    MeshData fewerNormals = makeBox();
+    fewerNormals.normals.pop_back();
+    MeshData badIndex = makeBox();
+    badIndex.indices[4] = 24;
+    MeshData loose = makeBox();
+    loose.indices.pop_back();
+    for (MeshData* m : {&fewerNormals, &badIndex, &loose}) {
+        try {
+            assets.addMesh("crate", *m);
+            ADD_FAILURE() << "accepted";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_NE(std::string(e.what()).find("mesh 'crate'"), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_EQ(assets.meshCount(), 0u);
+    const MeshHandle box = assets.addMesh("box", makeBox());
+    EXPECT_EQ(assets.findMesh("box"), box);
+    EXPECT_FALSE(assets.findMesh("crate"));
+    EXPECT_THROW(assets.mesh(MeshHandle{2}), std::out_of_range);
+    EXPECT_THROW(assets.material(MaterialHandle{}), std::out_of_range);
+}
+
+TEST(RenderAssets, TextureChangesRaiseTheVersionTheRendererWatches) {
+    RenderAssets assets;
+    const TextureHandle t = assets.addTexture(Image{1, 1, {1, 2, 3, 4}});
+    const std::uint32_t first = assets.textureVersion(t);
+    assets.setTexture(t, Image{2, 1, std::vector<std::uint8_t>(8, 9)});
+    EXPECT_GT(assets.textureVersion(t), first);
+    EXPECT_EQ(assets.texture(t).width, 2);
+    const std::uint32_t second = assets.textureVersion(t);
+    assets.removeTexture(t);
+    EXPECT_GT(assets.textureVersion(t), second);
+    EXPECT_EQ(assets.texture(t).width, 0);
+    // Handles are not reused: a new texture never inherits a removed one's GPU copy.
+    EXPECT_NE(assets.addTexture(Image{1, 1, {0, 0, 0, 0}}), t);
+}

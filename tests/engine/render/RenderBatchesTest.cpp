@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <glm/ext/matrix_transform.hpp>
+
+#include "engine/render/MeshPrimitives.h"
+#include "engine/render/RenderBatches.h"
+
+using namespace engine;
+
+namespace {
+
+glm::mat4 at(float x, float y, float z) {
+    return glm::translate(glm::mat4(1.0f), {x, y, z});
+}
+
+struct Fixture {
+    RenderAssets assets;
+    MeshHandle box = assets.addMesh("box", makeBox());
+    MeshHandle ball = assets.addMesh("ball", makeSphere());
+    MaterialHandle red = assets.addMaterial({"red", {1, 0, 0, 1}, {}, true, false});
+    MaterialHandle blue = assets.addMaterial({"blue", {0, 0, 1, 1}, {}, true, false});
+    MaterialHandle glass = assets.addMaterial({"glass", {1, 1, 1, 0.5f}, {}, true, true});
+};
+
+}  // namespace
+
+TEST(BatchBuilder, EqualMeshAndMaterialShareOneBatchInSubmissionOrder) {
+    Fixture f;
+    const std::vector<DrawItem> items = {
+        {f.box, f.red, at(0, 0, 0)},  {f.ball, f.red, at(1, 0, 0)}, {f.box, f.blue, at(2, 0, 0)},
+        {f.box, f.red, at(3, 0, 0)},  {{}, f.red, at(9, 9, 9)},     {f.box, {}, at(9, 9, 9)},
+        {f.ball, f.red, at(6, 0, 0)}, {f.box, f.red, at(7, 0, 0)},
+    };
+    BatchPlan plan;
+    BatchBuilder().build(items, f.assets, {0, 10, -10}, plan);
+
+    ASSERT_EQ(plan.opaque.size(), 3u);
+    EXPECT_TRUE(plan.transparent.empty());
+    ASSERT_EQ(plan.instances.size(), 6u);  // the two items without mesh or material are left out
+    std::vector<std::pair<MeshHandle, MaterialHandle>> seen;
+    for (const DrawBatch& b : plan.opaque) {
+        seen.emplace_back(b.mesh, b.material);
+        for (std::uint32_t i = b.first; i < b.first + b.count; ++i) {
+            // Each instance's matrix (x is the item's index) belongs to an item of this batch.
+            const float x = plan.instances[i][3].x;
+            const DrawItem& source = items[static_cast<std::size_t>(x)];
+            EXPECT_EQ(source.mesh, b.mesh);
+            EXPECT_EQ(source.material, b.material);
+        }
+    }
+    const DrawBatch& redBoxes = plan.opaque[0];
+    EXPECT_EQ(redBoxes.mesh, f.box);
+    EXPECT_EQ(redBoxes.count, 3u);
+    EXPECT_EQ(plan.instances[redBoxes.first][3].x, 0.0f);
+    EXPECT_EQ(plan.instances[redBoxes.first + 1][3].x, 3.0f);
+    EXPECT_EQ(plan.instances[redBoxes.first + 2][3].x, 7.0f);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), std::make_pair(f.ball, f.red)), 1);
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), std::make_pair(f.box, f.blue)), 1);
+}
+
+TEST(BatchBuilder, TransparentItemsGoBackToFrontAndOnlyNeighboursMerge) {
+    Fixture f;
+    const glm::vec3 eye{0, 0, 0};
+    const std::vector<DrawItem> items = {
+        {f.box, f.glass, at(0, 0, 2)},   // nearest
+        {f.box, f.glass, at(0, 0, 10)},  // farthest
+        {f.ball, f.glass, at(0, 0, 6)}, {f.box, f.glass, at(0, 0, 8)},
+        {f.box, f.red, at(0, 0, 1)},  // opaque: not part of the sorted run
+    };
+    BatchPlan plan;
+    BatchBuilder().build(items, f.assets, eye, plan);
+
+    ASSERT_EQ(plan.opaque.size(), 1u);
+    ASSERT_EQ(plan.transparent.size(), 3u);
+    // Boxes at 10 and 8 merge; the ball at 6 splits them from the box at 2.
+    EXPECT_EQ(plan.transparent[0].mesh, f.box);
+    EXPECT_EQ(plan.transparent[0].count, 2u);
+    EXPECT_EQ(plan.transparent[1].mesh, f.ball);
+    EXPECT_EQ(plan.transparent[2].mesh, f.box);
+    std::vector<float> depths;
+    for (const DrawBatch& b : plan.transparent) {
+        for (std::uint32_t i = b.first; i < b.first + b.count; ++i) {
+            depths.push_back(plan.instances[i][3].z);
+        }
+    }
+    EXPECT_EQ(depths, (std::vector<float>{10, 8, 6, 2}));
+}

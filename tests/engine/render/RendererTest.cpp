@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include <stb_image.h>
+#include <glm/ext/matrix_transform.hpp>
+
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshPrimitives.h"
+#include "engine/render/RenderError.h"
+#include "engine/render/Renderer.h"
+
+using namespace engine;
+
+namespace {
+
+glm::mat4 at(glm::vec3 p, glm::vec3 scale = glm::vec3(1.0f)) {
+    return glm::scale(glm::translate(glm::mat4(1.0f), p), scale);
+}
+
+struct Rgb {
+    int r, g, b;
+    int sum() const { return r + g + b; }
+};
+
+// Offscreen window and renderer, with a camera above and behind the origin looking along +Z.
+class OffscreenRender : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        try {
+            window_ = std::make_unique<Window>(WindowOptions{"test", {180, 320}, false, false});
+        } catch (const WindowError& e) {
+            GTEST_SKIP() << "the offscreen video driver cannot make a GL ES 3 context: "
+                         << e.what();
+        }
+        renderer_ = std::make_unique<Renderer>();
+        frame_.viewport = window_->drawableSize();
+        frame_.view = lookAtView({0, 10, -8}, {0, 0, 0});
+        frame_.projection = perspectiveProjection(
+            50.0f, static_cast<float>(frame_.viewport.x) / frame_.viewport.y, 0.1f, 100.0f);
+        frame_.clearColor = {0, 0, 0, 1};
+        frame_.light = {{0, -1, 0}, glm::vec3(0.8f)};
+        frame_.ambient = glm::vec3(0.2f);
+    }
+    void TearDown() override {
+        renderer_.reset();
+        window_.reset();
+    }
+
+    Image draw() {
+        renderer_->render(frame_, assets_, globals_);
+        return renderer_->readPixels();
+    }
+    glm::vec2 screenOf(glm::vec3 world) const {
+        return *worldToScreen(frame_.projection * frame_.view, frame_.viewport, world);
+    }
+    static Rgb pixel(const Image& image, glm::vec2 screen) {
+        const int x = static_cast<int>(screen.x);
+        const int y = image.height - 1 - static_cast<int>(screen.y);
+        const std::uint8_t* p = image.pixel(x, y);
+        return {p[0], p[1], p[2]};
+    }
+    MaterialHandle material(glm::vec4 color, bool lit = true, bool transparent = false) {
+        return assets_.addMaterial({"", color, {}, lit, transparent});
+    }
+    void addGround() {
+        frame_.items.push_back(
+            {assets_.addMesh("ground", makePlane(60, 60)), material({0.8f, 0.8f, 0.8f, 1})});
+    }
+
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<Renderer> renderer_;
+    RenderAssets assets_;
+    ShaderGlobals globals_;
+    RenderFrame frame_;
+};
+
+}  // namespace
+
+TEST_F(OffscreenRender, GroundInsideALitCircleIsBrighterThanOutside) {
+    addGround();
+    // The last slot, so a shader reading fewer circles fails here.
+    globals_.setVector("_ObjPos16", {-3, 0, 0, 0});
+    globals_.setFloat("_Radius16", 2.0f);
+    const Image image = draw();
+    const Rgb inside = pixel(image, screenOf({-3, 0, 0}));
+    const Rgb outside = pixel(image, screenOf({3, 0, 0}));
+    EXPECT_GT(inside.sum(), outside.sum() * 3 / 2) << inside.sum() << " vs " << outside.sum();
+    // Outside takes the night tint: bluish, not just darker.
+    EXPECT_GT(outside.b, outside.r);
+    EXPECT_GT(outside.sum(), 0);
+
+    // A zone that collapses to radius 0 stops lighting.
+    globals_.setFloat("_Radius16", 0.0f);
+    const Rgb dark = pixel(draw(), screenOf({-3, 0, 0}));
+    EXPECT_NEAR(dark.sum(), outside.sum(), 6);
+}
+
+TEST_F(OffscreenRender, WorldAxesLandWhereTheCameraConventionSays) {
+    const MeshHandle box = assets_.addMesh("box", makeBox());
+    const MaterialHandle red = material({1, 0, 0, 1}, false);
+    const glm::vec2 centre = screenOf({0, 0, 0});
+    struct Case {
+        glm::vec3 position;
+        glm::vec2 direction;  // on screen, from the centre
+    };
+    for (const Case& c : {Case{{3, 0, 0}, {1, 0}}, Case{{-3, 0, 0}, {-1, 0}},
+                          Case{{0, 0, 3}, {0, 1}}, Case{{0, 0, -3}, {0, -1}}}) {
+        SCOPED_TRACE(testing::Message() << "box at " << c.position.x << ", " << c.position.z);
+        frame_.items = {{box, red, at(c.position)}};
+        const Image image = draw();
+        glm::vec2 sum{0.0f};
+        int count = 0;
+        for (int y = 0; y < image.height; ++y) {
+            for (int x = 0; x < image.width; ++x) {
+                const std::uint8_t* p = image.pixel(x, y);
+                if (p[0] > 200 && p[1] < 50 && p[2] < 50) {
+                    sum += glm::vec2(x, image.height - 1 - y);
+                    ++count;
+                }
+            }
+        }
+        ASSERT_GT(count, 20);
+        const glm::vec2 centroid = sum / static_cast<float>(count);
+        EXPECT_GT(glm::dot(centroid - centre, c.direction), 15.0f);
+        // The CPU projection agrees with what the GPU drew.
+        EXPECT_LT(glm::length(centroid - screenOf(c.position)), 6.0f);
+    }
+}
+
+TEST_F(OffscreenRender, NearSolidHidesFarSolidWhateverTheOrder) {
+    const MeshHandle box = assets_.addMesh("box", makeBox());
+    const MaterialHandle red = material({1, 0, 0, 1}, false);
+    const MaterialHandle green = material({0, 1, 0, 1}, false);
+    // Along the camera ray through the origin: green nearer, red farther; red submitted last.
+    frame_.items = {{box, green, at({0, 5, -4})}, {box, red, at({0, 0, 0}, glm::vec3(3))}};
+    const Rgb seen = pixel(draw(), screenOf({0, 0, 0}));
+    EXPECT_GT(seen.g, 200);
+    EXPECT_LT(seen.r, 50);
+}
+
+TEST_F(OffscreenRender, TransparentItemsBlendBackToFrontOverOpaque) {
+    addGround();
+    const MeshHandle plane = assets_.addMesh("plane", makePlane(4, 4));
+    const MaterialHandle red = material({1, 0, 0, 0.6f}, false, true);
+    const MaterialHandle blue = material({0, 0, 1, 0.6f}, false, true);
+    // Both planes cover the ground's centre on screen; red is nearer the camera and is
+    // submitted first, so only sorting draws it last.
+    frame_.items.push_back({plane, red, at({0, 5, -4})});
+    frame_.items.push_back({plane, blue, at({0, 2.5f, -2})});
+    const Rgb seen = pixel(draw(), screenOf({0, 0, 0}));
+    EXPECT_GT(seen.r, seen.b + 40) << seen.r << " " << seen.g << " " << seen.b;
+    EXPECT_GT(seen.b, 20);  // the far plane still shows through
+}
+
+TEST_F(OffscreenRender, TwoThousandBoxesInTwentyMaterialsStayWithinTheDrawBudget) {
+    const MeshHandle box = assets_.addMesh("box", makeBox({0.2f, 0.2f, 0.2f}));
+    std::vector<MaterialHandle> materials;
+    for (int m = 0; m < 20; ++m)
+        materials.push_back(material({m / 20.0f, 0.5f, 0.5f, 1}));
+    for (int i = 0; i < 2000; ++i) {
+        const glm::vec3 p{(i % 50) * 0.3f - 7.5f, 0.0f, (i / 50) * 0.3f - 6.0f};
+        frame_.items.push_back({box, materials[(i * 7) % 20], at(p)});
+    }
+    draw();
+    EXPECT_LE(renderer_->stats().drawCalls, 40);
+    EXPECT_EQ(renderer_->stats().instances, 2000);
+}
+
+TEST_F(OffscreenRender, BlobShadowsDarkenTheGroundAndParticlesShow) {
+    addGround();
+    globals_.setVector("_ObjPos1", {0, 0, 0, 0});
+    globals_.setFloat("_Radius1", 20.0f);
+    frame_.shadows.push_back({{-2, 0, 0}, 1.0f, 0.6f});
+    frame_.particles.push_back({{2, 1, 0}, 1.0f, {0, 1, 0, 1}});
+    const Image image = draw();
+    const Rgb shaded = pixel(image, screenOf({-2, 0, 0}));
+    const Rgb open = pixel(image, screenOf({-2, 0, 2}));
+    EXPECT_LT(shaded.sum(), open.sum() * 3 / 4);
+    const Rgb spark = pixel(image, screenOf({2, 1, 0}));
+    EXPECT_GT(spark.g, 200);
+    EXPECT_LT(spark.r, 60);
+    EXPECT_EQ(renderer_->stats().shadows, 1);
+    EXPECT_EQ(renderer_->stats().particles, 1);
+}
+
+TEST_F(OffscreenRender, OverlayQuadsSitInPixelsFromTheBottomLeft) {
+    // A 4x4 texture: top half white, bottom half black.
+    Image texture{4, 4, std::vector<std::uint8_t>(64, 255)};
+    for (int y = 2; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x)
+            texture.pixel(x, y)[0] = texture.pixel(x, y)[1] = texture.pixel(x, y)[2] = 0;
+    }
+    const TextureHandle tex = assets_.addTexture(texture);
+    frame_.overlay = {
+        {.position = {0, 0}, .size = {10, 10}, .color = {1, 0, 0, 1}},
+        {.position = {20, 20}, .size = {40, 40}, .texture = tex},
+        {.position = {100, 20}, .size = {40, 40}, .color = {0, 1, 0, 1}, .radialFill = 0.25f},
+        {.position = {100, 100}, .size = {40, 40}, .color = {0, 0, 1, 1}, .cornerRadius = 20},
+    };
+    Image image = draw();
+    EXPECT_EQ(pixel(image, {5, 5}).r, 255);
+    EXPECT_EQ(pixel(image, {5, 5}).g, 0);
+    EXPECT_EQ(pixel(image, {12, 5}).r, 0);
+    EXPECT_EQ(pixel(image, {40, 50}).sum(), 3 * 255);  // upper part of the quad: image top
+    EXPECT_EQ(pixel(image, {40, 30}).sum(), 0);
+    EXPECT_EQ(pixel(image, {130, 50}).g, 255);  // clockwise from twelve: top right kept
+    EXPECT_EQ(pixel(image, {110, 50}).g, 0);    // top left cut
+    EXPECT_EQ(pixel(image, {130, 30}).g, 0);    // bottom right cut
+    EXPECT_EQ(pixel(image, {120, 120}).b, 255);
+    EXPECT_EQ(pixel(image, {101, 101}).b, 0);    // the corner is rounded away
+    EXPECT_EQ(renderer_->stats().drawCalls, 3);  // the untextured neighbours share a draw
+
+    // A changed texture is uploaded again before it is drawn.
+    for (std::size_t i = 0; i < texture.rgba.size(); i += 4)
+        texture.rgba[i + 1] = 0;
+    assets_.setTexture(tex, texture);
+    image = draw();
+    const Rgb top = pixel(image, {40, 50});
+    EXPECT_EQ(top.r, 255);
+    EXPECT_EQ(top.g, 0);
+}
+
+TEST_F(OffscreenRender, ScreenshotIsAPngOfTheWindowSizeTopRowFirst) {
+    frame_.overlay = {{.position = {0, 310}, .size = {10, 10}, .color = {1, 0, 0, 1}},
+                      {.position = {170, 0}, .size = {10, 10}, .color = {0, 0, 1, 1}}};
+    renderer_->render(frame_, assets_, globals_);
+    const std::string path =
+        (std::filesystem::temp_directory_path() / "lk_render_screenshot_test.png").string();
+    renderer_->saveScreenshot(path);
+    int w = 0, h = 0, n = 0;
+    stbi_uc* png = stbi_load(path.c_str(), &w, &h, &n, 4);
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(w, 180);
+    EXPECT_EQ(h, 320);
+    const stbi_uc* topLeft = png + (2 * w + 2) * 4;
+    const stbi_uc* bottomRight = png + ((h - 3) * w + (w - 3)) * 4;
+    EXPECT_EQ(topLeft[0], 255);
+    EXPECT_EQ(topLeft[2], 0);
+    EXPECT_EQ(bottomRight[0], 0);
+    EXPECT_EQ(bottomRight[2], 255);
+    stbi_image_free(png);
+    std::filesystem::remove(path);
+    EXPECT_THROW(renderer_->saveScreenshot("/nonexistent-dir/shot.png"), RenderError);
+}
