@@ -9,6 +9,11 @@
 #include "data/save/PlayerData.h"
 #include "engine/core/Math.h"
 
+namespace engine {
+template <class T>
+class TypeBuilder;
+}
+
 namespace Corvel {
 
 // Template and sprite names resolve through the content folder.
@@ -88,8 +93,9 @@ class GameConfig : public Injectable {
     LK_GAME_CONFIG_FIELDS(LK_CONFIG_GETTER)
 #undef LK_CONFIG_GETTER
 
+    static void Describe(engine::TypeBuilder<GameConfig>& type);
+
   private:
-    friend struct GameConfigFields;
 #define LK_CONFIG_MEMBER(Type, Name, Init) Type Name##_ = Init;
     LK_GAME_CONFIG_FIELDS(LK_CONFIG_MEMBER)
 #undef LK_CONFIG_MEMBER

@@ -8,9 +8,14 @@
 #include "data/DropItmes.h"
 #include "data/Injectable.h"
 #include "data/ResourceType.h"
+#include "engine/content/OrderedMap.h"
 #include "engine/core/Math.h"
-#include "engine/core/OrderedMap.h"
 #include "engine/core/Ref.h"
+
+namespace engine {
+template <class T>
+class TypeBuilder;
+}
 
 namespace engine {
 class GameObject;
@@ -68,7 +73,8 @@ struct BuildingLevelUpgrade {
         ResourceTypeForBuildingUpgrade;
 };
 
-struct BuildingUpgradsHolder {
+class BuildingUpgradsHolder {
+  public:
     std::int32_t BuildID() const { return buildID_; }
     void SetBuildID(std::int32_t id) { buildID_ = id; }
 
@@ -76,6 +82,9 @@ struct BuildingUpgradsHolder {
         std::make_shared<Corvel::BuildingUpgradeLevelSave>();
     std::vector<std::shared_ptr<BuildingLevelUpgrade>> BuildingUpgrads;
 
+    static void Describe(engine::TypeBuilder<BuildingUpgradsHolder>& type);
+
+  private:
     std::int32_t buildID_ = 0;
 };
 
@@ -117,9 +126,11 @@ class PlayerData : public Injectable {
 
     std::int32_t TutorialQuestCompleted() const { return tutorialQuestCompleted_; }
 
+    static void Describe(engine::TypeBuilder<PlayerData>& type);
+
   private:
+    // Only the quest system moves the scripted quest order on.
     friend class ::QuestSystem;
-    friend struct PlayerDataFields;
     void SetTutorialQuestCompleted(std::int32_t value) { tutorialQuestCompleted_ = value; }
 
     std::int32_t tutorialQuestCompleted_ = 0;

@@ -1,0 +1,58 @@
+#include "engine/content/WriteContext.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+WriteContext::WriteContext(const TypeRegistry& registry, JsonMode mode)
+    : registry_(registry), mode_(mode) {}
+
+void WriteContext::WriteFields(const TypeInfo& type, const void* object, Json& out) {
+    if (!out.is_object()) out = Json::object();
+    for (const FieldRef& f : type.fields()) {
+        if (mode_ == JsonMode::Graph && f.field->sceneRef()) continue;
+        out[f.field->name()] = f.field->Write(type.Upcast(object, *f.owner), *this);
+    }
+}
+
+Json WriteContext::WriteFields(const TypeInfo& type, const void* object) {
+    Json out = Json::object();
+    WriteFields(type, object, out);
+    return out;
+}
+
+Json WriteContext::WriteShared(const void* object, const TypeInfo& staticType) {
+    if (!object) return nullptr;
+    const TypeInfo* type = registry_.Find(std::type_index(staticType.DynamicType(object)));
+    if (!type || !type->IsA(staticType))
+        throw std::logic_error(std::string("record type not registered: ") +
+                               staticType.DynamicType(object).name());
+    const void* complete = staticType.MostDerived(const_cast<void*>(object));
+
+    Json out = Json::object();
+    if (mode_ == JsonMode::Dump) {
+        if (std::find(open_.begin(), open_.end(), complete) != open_.end()) return "<cycle>";
+    } else {
+        if (auto it = ids_.find(complete); it != ids_.end()) return Json{{"$ref", it->second}};
+        ids_.emplace(complete, nextId_);
+        out["$id"] = nextId_++;
+    }
+    if (type != &staticType) out["$type"] = type->name();
+    open_.push_back(complete);
+    WriteFields(*type, complete, out);
+    open_.pop_back();
+    return out;
+}
+
+Json WriteContext::WriteSceneRef(const GameObject* target) const {
+    if (!target) return nullptr;
+    std::string path = target->name();
+    for (const GameObject* p = target->parent(); p; p = p->parent())
+        path = p->name() + "/" + path;
+    return Json{{"path", path}};
+}
+
+}  // namespace engine

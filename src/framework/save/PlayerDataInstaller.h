@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "data/save/PlayerData.h"
+#include "framework/boot/Installer.h"
+
+namespace engine {
+class PrefsStore;
+class TypeRegistry;
+class Log;
+}  // namespace engine
+
+namespace Corvel {
+
+// Loads the player record at start-up (or makes a new one) and writes it on every save.
+class PlayerDataInstaller : public Installer {
+  public:
+    static constexpr const char* saveKey = "saveKey";
+
+    std::shared_ptr<PlayerData> data;
+
+    int Order() const override { return 2; }
+    void Process() override;
+    std::shared_ptr<PlayerData> Load();
+    void Save();
+
+    // Unreadable stored text is kept under this key prefix, never overwritten.
+    static constexpr const char* kCorruptPrefix = "saveKey.corrupt";
+    static std::shared_ptr<PlayerData> LoadOrKeepAside(engine::PrefsStore& store,
+                                                       const engine::TypeRegistry& registry,
+                                                       engine::Log& log);
+    static void Write(const PlayerData& data, engine::PrefsStore& store,
+                      const engine::TypeRegistry& registry);
+};
+
+}  // namespace Corvel
