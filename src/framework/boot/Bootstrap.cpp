@@ -9,6 +9,8 @@
 namespace Corvel {
 
 void Bootstrap::Start() {
+    if (!config && configAsset.shared())
+        config = std::const_pointer_cast<GameConfig>(configAsset.shared());
     itemsToInject.push_back({config, {}});
     gameData_ = std::make_shared<::Corvel::GameData>();
     itemsToInject.push_back({gameData_, {}});

@@ -9,6 +9,7 @@
 #include "data/GameConfig.h"
 #include "data/GameData.h"
 #include "data/save/PlayerData.h"
+#include "engine/content/AssetRef.h"
 #include "engine/core/Event.h"
 #include "framework/states/GameState.h"
 #include "framework/states/GameStateID.h"
@@ -26,6 +27,8 @@ class Bootstrap : public Singleton<Bootstrap> {
     int ExecutionOrder() const override { return kExecutionOrder; }
 
     std::shared_ptr<GameConfig> config;
+    // The configuration as the scene names it; becomes `config` at start-up when that is empty.
+    engine::AssetRef<GameConfig> configAsset;
 
     const std::shared_ptr<::Corvel::PlayerData>& PlayerData() const { return playerData_; }
     const std::shared_ptr<::Corvel::GameData>& GameData() const { return gameData_; }

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    std::optional<std::string> saveDir;
+    bool headless = false;
+    std::optional<int> width;
+    std::optional<int> height;
+    std::optional<double> seconds;
+    std::optional<long> frames;
+    std::optional<double> dt;
+    std::uint64_t seed = 1;
+    std::optional<std::string> inputFile;
+    std::optional<std::string> dumpFile;
+    std::optional<std::string> screenshotFile;
+    bool control = false;
+    bool help = false;
+    std::optional<std::string> contentDir;
+};
+
+struct CommandLineError {
+    std::string message;
+};
+
+// Parses the arguments after the program name.
+std::variant<Options, CommandLineError> ParseCommandLine(const std::vector<std::string>& args);
+std::string UsageText();
+
+// Process exit codes.
+enum ExitCode : int { kExitOk = 0, kExitUsage = 2, kExitContent = 3, kExitSaveStore = 4 };
+
+}  // namespace app

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/ScriptedInput.h"
+#include "engine/content/Resources.h"
+#include "engine/content/TypeRegistry.h"
+#include "engine/core/Scene.h"
+#include "engine/prefs/PrefsStore.h"
+
+namespace app {
+
+struct HostSettings {
+    std::filesystem::path saveDir;
+    std::filesystem::path contentDir;
+    std::uint64_t seed = 1;
+    int width = 1080;
+    int height = 1920;
+};
+
+// Owns what outlives a scene (the preference store, the type registry, the content folder) and
+// the running scene itself; steps it and rebuilds it when the game asks for a reload.
+class GameHost {
+  public:
+    // Throws engine::PrefsError when the store cannot be opened, engine::ContentError for bad
+    // content.
+    explicit GameHost(HostSettings settings);
+    ~GameHost();
+    GameHost(const GameHost&) = delete;
+    GameHost& operator=(const GameHost&) = delete;
+
+    // Queued for the next frame; an error text when the action cannot be carried out.
+    std::optional<std::string> Queue(const InputAction& action);
+    void Step(float dt);
+    void Resize(int width, int height);
+    // Ends the scene the way closing the game does (the root component saves).
+    void Shutdown();
+
+    nlohmann::json Dump() const;
+    nlohmann::json UiReport() const;
+
+    engine::Scene& scene() { return *scene_; }
+    const engine::Scene& scene() const { return *scene_; }
+    engine::PrefsStore& prefs() { return prefs_; }
+    engine::Resources& resources() { return *resources_; }
+    const HostSettings& settings() const { return settings_; }
+
+  private:
+    void BuildScene();
+    void InstallModules(engine::Scene& scene);
+    void LoadWorld(engine::Scene& scene);
+
+    HostSettings settings_;
+    engine::PrefsStore prefs_;
+    engine::TypeRegistry registry_;
+    std::unique_ptr<engine::Resources> resources_;
+    std::unique_ptr<engine::Scene> scene_;
+};
+
+}  // namespace app

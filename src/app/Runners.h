@@ -1,0 +1,24 @@
+#pragma once
+
+#include <iosfwd>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/GameHost.h"
+#include "app/ScriptedInput.h"
+
+namespace app {
+
+// Frame count a run stops after, from --frames or --seconds; none means "until closed".
+std::optional<long> FrameLimit(const Options& options, double dt);
+
+// Plays the script against fixed frames until the limit; returns the exit code.
+int RunHeadless(GameHost& host, const Options& options, const std::vector<TimedAction>& script);
+
+// One JSON command per line in, one JSON answer per line out, until "quit" or end of input.
+int RunControl(GameHost& host, std::istream& in, std::ostream& out, double dt);
+
+// Writes the state dump to `path`; false with a message on failure.
+bool WriteDump(GameHost& host, const std::string& path);
+
+}  // namespace app

@@ -1,0 +1,61 @@
+#include "app/StateDump.h"
+
+#include "data/GameData.h"
+#include "data/save/PlayerData.h"
+#include "engine/content/RecordWriter.h"
+#include "framework/boot/Bootstrap.h"
+#include "framework/ui/UIManager.h"
+#include "framework/utils/TypeName.h"
+
+namespace app {
+
+namespace {
+
+nlohmann::json GameDataSection(const Corvel::GameData& game) {
+    return {
+        {"InventoryCurrentCapacity", game.InventoryCurrentCapacity},
+        {"InventoryMaxCapacity", game.InventoryMaxCapacity},
+        {"PlayerAttackDamage", game.PlayerAttackDamage},
+        {"AxeSpeed", game.AxeSpeed},
+        {"PickSpeed", game.PickSpeed},
+        {"WoodPickupLock", game.WoodPickupLock},
+        {"InputDisable", game.InputDisable},
+        {"PlayerIsDeath", game.PlayerIsDeath},
+        {"PlayerInCombatState", game.PlayerInCombatState},
+        {"PlayerInMineState", game.PlayerInMineState},
+        {"PlayerIsDeathOrInCombat", game.PlayerIsDeathOrInCombat()},
+        {"InventoryIsFull", game.InventoryIsFull()},
+        {"Stack", game.Stack.size()},
+        {"HelpersActive", game.HelpersActive.size()},
+        {"HelpersNotActive", game.HelpersNotActive.size()},
+        {"EnemiesInLighhouseZone", game.EnemiesInLighhouseZone.size()},
+        {"EnemiesInAttackLighthouseEvent", game.EnemiesInAttackLighthouseEvent.size()},
+        {"ResourceSpot", game.ResourceSpot.size()},
+    };
+}
+
+nlohmann::json OpenScreens() {
+    nlohmann::json open = nlohmann::json::array();
+    for (const auto& [type, screen] : Corvel::UIManager::uiScreensByType)
+        if (screen && screen->IsOpen()) open.push_back(Corvel::ClassNameOf(typeid(*screen)));
+    return open;
+}
+
+}  // namespace
+
+nlohmann::json DumpState(const engine::Scene& scene, const engine::TypeRegistry& registry) {
+    nlohmann::json dump;
+    dump["frame"] = scene.time().frameCount;
+    dump["time"] = scene.time().time;
+    dump["timeScale"] = scene.time().timeScale;
+    const Corvel::Bootstrap* root = Corvel::Bootstrap::Instance();
+    if (root && root->PlayerData()) {
+        engine::RecordWriter writer(registry, engine::JsonMode::Dump);
+        dump["PlayerData"] = nlohmann::json::parse(writer.Write(*root->PlayerData()).dump());
+    }
+    if (root && root->GameData()) dump["GameData"] = GameDataSection(*root->GameData());
+    dump["screens"] = OpenScreens();
+    return dump;
+}
+
+}  // namespace app

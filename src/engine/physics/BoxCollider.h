@@ -1,0 +1,16 @@
+#pragma once
+
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+// A box of `size` in the object's local axes, turned with the object and stretched by its
+// lossy scale.
+class BoxCollider : public Collider {
+  public:
+    Vec3 size{1.0f};
+
+    Shape worldShape() const override;
+};
+
+}  // namespace engine

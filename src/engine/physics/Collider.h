@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/physics/ListenerList.h"
+#include "engine/physics/Shapes.h"
+
+namespace engine {
+
+class Rigidbody;
+
+// Base of the collision volumes. A collider joins the scene's PhysicsWorld when it wakes (so the
+// module must be added before colliders are created) and leaves it when destroyed; the wake
+// order is its registration order. Its world shape follows the object's transform: position,
+// rotation and lossy scale, with `center` as an offset in the object's local space.
+class Collider : public Component {
+  public:
+    bool isTrigger = false;
+    Vec3 center{0.0f};
+
+    virtual Shape worldShape() const = 0;
+    Aabb bounds() const { return BoundsOf(worldShape()); }
+    // The nearest active and enabled Rigidbody on this object or an ancestor; none when absent.
+    Rigidbody* attachedRigidbody() const;
+    // Changes every time the collider stops being active and enabled; a contact remembers it, so
+    // switching a collider off and on again between two steps still ends its contacts.
+    std::uint32_t contactGeneration() const { return contactGeneration_; }
+
+  protected:
+    struct Pose {
+        Vec3 center;    // world position of `center`
+        Quat rotation;  // world rotation
+        Vec3 scale;     // absolute lossy scale
+    };
+    Pose worldPose() const;
+
+  private:
+    friend class PhysicsWorld;
+
+    void Awake() final;
+    void OnDisable() final;
+    void OnDestroy() final;
+
+    std::uint64_t serial_ = 0;
+    std::uint32_t contactGeneration_ = 0;
+    ListenerList listeners_;
+};
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+
+namespace engine {
+
+class Collider;
+
+// Implemented by a component that wants the contacts of the colliders on its own object; the
+// component derives from Component and from this. Every callback defaults to nothing. `other` is
+// the collider on the far side; it may be destroyed or switched off by the time the next
+// callback comes, so keep it as a Ref.
+class ContactListener {
+  public:
+    virtual ~ContactListener() = default;
+
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    // Every fixed step while the pair overlaps, from the step after the enter.
+    virtual void OnTriggerStay(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+    virtual void OnCollisionEnter(Collider& /*other*/) {}
+    virtual void OnCollisionExit(Collider& /*other*/) {}
+};
+
+}  // namespace engine

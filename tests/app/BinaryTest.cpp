@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+#include <sstream>
+
+#include "GameBinary.h"
+
+using namespace testing_app;
+
+TEST(Binary, ExitCodesForBadCommandLineAndInput) {
+    EXPECT_EQ(RunGame("--bogus").exitCode, 2);
+    EXPECT_EQ(RunGame("--help").exitCode, 0);
+    const auto dir = FreshDir("badinput");
+    std::ofstream(dir / "in.jsonl") << "{\"t\":0,\"type\":\"down\",\"x\":1,\"y\":1}\n{oops\n";
+    EXPECT_EQ(RunGame("--headless --frames 1 --save-dir " + dir.string() + " --input " +
+                      (dir / "in.jsonl").string())
+                  .exitCode,
+              2);
+}
+
+TEST(Binary, UnusableSaveStoreStopsWithCodeFourAndLeavesTheFile) {
+    const auto dir = FreshDir("badstore");
+    const std::string garbage = "this is not a database, and it must survive";
+    std::ofstream(dir / "prefs.sqlite3") << garbage;
+    EXPECT_EQ(RunGame("--headless --frames 1 --save-dir " + dir.string()).exitCode, 4);
+    std::ifstream in(dir / "prefs.sqlite3");
+    std::stringstream kept;
+    kept << in.rdbuf();
+    EXPECT_EQ(kept.str(), garbage);
+}
+
+TEST(Binary, ControlStepsRefusesMalformedCommandsAndRepeatsWithASeed) {
+    const auto dir = FreshDir("control");
+    const std::string commands =
+        "{\"cmd\":\"step\",\"frames\":3}\n"
+        "{\"cmd\":\"step\",\"frames\":\"many\"}\n"
+        "not json\n"
+        "{\"cmd\":\"down\",\"x\":10}\n"
+        "{\"cmd\":\"down\",\"x\":10,\"y\":20}\n"
+        "{\"cmd\":\"step\"}\n"
+        "{\"cmd\":\"dump\"}\n"
+        "{\"cmd\":\"quit\"}\n"
+        "{\"cmd\":\"step\"}\n";
+    auto run = [&] {
+        return RunGame("--headless --control --seed 5 --save-dir " + dir.string(), commands);
+    };
+    const RunResult first = run();
+    ASSERT_EQ(first.exitCode, 0);
+    std::istringstream lines(first.out);
+    std::vector<nlohmann::json> answers;
+    for (std::string line; std::getline(lines, line);)
+        answers.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(answers.size(), 8u) << "nothing is answered after quit";
+    EXPECT_EQ(answers[0]["ok"], true);
+    EXPECT_EQ(answers[0]["frame"], 3);
+    for (int refused : {1, 2, 3}) {
+        EXPECT_EQ(answers[refused]["ok"], false);
+        EXPECT_TRUE(answers[refused]["error"].is_string());
+    }
+    EXPECT_EQ(answers[5]["frame"], 4) << "a refused step changed nothing";
+    EXPECT_EQ(answers[6]["frame"], 4);
+    EXPECT_EQ(run().out, first.out);
+}

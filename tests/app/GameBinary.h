@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace testing_app {
+
+// Runs the real game binary through the shell; returns its exit code and standard output.
+struct RunResult {
+    int exitCode = -1;
+    std::string out;
+};
+
+inline RunResult RunGame(const std::string& arguments, const std::string& stdinText = "") {
+    const auto dir = std::filesystem::temp_directory_path() / "lightkeep-e2e";
+    std::filesystem::create_directories(dir);
+    const auto input = dir / ("stdin-" + std::to_string(std::rand()) + ".txt");
+    std::ofstream(input) << stdinText;
+    const std::string command =
+        std::string(LK_GAME_BINARY) + " " + arguments + " < '" + input.string() + "' 2>/dev/null";
+    RunResult result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return result;
+    char buffer[4096];
+    std::size_t n = 0;
+    while ((n = fread(buffer, 1, sizeof(buffer), pipe)) > 0)
+        result.out.append(buffer, n);
+    const int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::filesystem::remove(input);
+    return result;
+}
+
+// A fresh save directory per test.
+inline std::filesystem::path FreshDir(const std::string& name) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("lightkeep-" + name + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+inline nlohmann::json ReadJson(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    return nlohmann::json::parse(in, nullptr, false);
+}
+
+}  // namespace testing_app

@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include "PhysicsTestScene.h"
+
+using namespace physics_test;
+
+TEST(OverlapSphere, ListsActiveCollidersTriggersIncludedInRegistrationOrder) {
+    PhysicsTestScene t;
+    // Hierarchy order and distance both differ from the registration order far, zone, near, box.
+    GameObject& near = t.Object("near", Vec3(0.5f, 0, 0));
+    GameObject& far = t.Object("far", Vec3(2.5f, 0, 0));
+    GameObject& zone = t.Object("zone", Vec3(0, 0, 1));
+    GameObject& box = t.Object("box", Vec3(0, 0, -2.2f));
+    Collider& farC = far.AddComponent<SphereCollider>();
+    auto& zoneC = zone.AddComponent<SphereCollider>();
+    zoneC.isTrigger = true;
+    Collider& nearC = near.AddComponent<CapsuleCollider>();
+    Collider& boxC = box.AddComponent<BoxCollider>();
+    t.Ball("outside", Vec3(4, 0, 0), 0.5f);
+    GameObject& off = t.Ball("off", Vec3(0.0f), 0.5f);
+    off.GetComponent<Collider>()->SetEnabled(false);
+    GameObject& hidden = t.Ball("hidden", Vec3(0.0f), 0.5f);
+    hidden.SetActive(false);
+    GameObject& doomed = t.Ball("doomed", Vec3(0.0f), 0.5f);
+    t.scene.Destroy(doomed);
+
+    EXPECT_EQ(t.world.OverlapSphere(Vec3(0.0f), 2.0f),
+              (std::vector<Collider*>{&farC, &zoneC, &nearC, &boxC}))
+        << "far only touches";
+    EXPECT_EQ(t.world.OverlapSphere(Vec3(0.0f), 1.0f), (std::vector<Collider*>{&zoneC, &nearC}));
+    EXPECT_TRUE(t.world.OverlapSphere(Vec3(0.0f), -1.0f).empty());
+
+    // Switching off and on keeps the place; moving is seen at once, without a fixed step.
+    farC.SetEnabled(false);
+    EXPECT_EQ(t.world.OverlapSphere(Vec3(0.0f), 2.0f),
+              (std::vector<Collider*>{&zoneC, &nearC, &boxC}));
+    farC.SetEnabled(true);
+    box.transform().SetLocalPosition(Vec3(0, 0, -5));
+    EXPECT_EQ(t.world.OverlapSphere(Vec3(0.0f), 2.0f),
+              (std::vector<Collider*>{&farC, &zoneC, &nearC}));
+}
