@@ -2,21 +2,11 @@
 
 #include "app/StateDump.h"
 #include "app/TypeRegistration.h"
-#include "engine/anim/AnimationSystem.h"
-#include "engine/anim/AnimatorController.h"
-#include "engine/haptics/Haptics.h"
 #include "engine/input/Input.h"
-#include "engine/nav/NavigationModule.h"
-#include "engine/physics/PhysicsWorld.h"
-#include "engine/routine/RoutineRunner.h"
-#include "engine/runtime/ContentAccess.h"
-#include "engine/runtime/PrefsAccess.h"
 #include "engine/runtime/SceneRequests.h"
 #include "engine/runtime/ScreenInfo.h"
 #include "engine/sdk/AnalyticsModule.h"
-#include "engine/signal/SignalHub.h"
-#include "engine/tween/TweenManager.h"
-#include "framework/boot/FrameworkTypes.h"
+#include "engine/world/EngineModules.h"
 
 namespace app {
 
@@ -38,12 +28,7 @@ GameHost::GameHost(HostSettings settings)
     : settings_(std::move(settings)), prefs_(OpenStore(settings_.saveDir)) {
     RegisterAllTypes(registry_);
     resources_ = std::make_unique<engine::Resources>(registry_, settings_.contentDir);
-    Corvel::RegisterFrameworkLoaders(*resources_);
-    resources_->RegisterLoader<engine::AnimatorController>(
-        [](engine::Resources& r, const std::string& name) {
-            return std::make_shared<const engine::AnimatorController>(
-                engine::AnimatorController::FromJson(r.Load(name), r.FilePath(name), name));
-        });
+    RegisterAllLoaders(*resources_);
     BuildScene();
 }
 
@@ -52,24 +37,10 @@ GameHost::~GameHost() {
 }
 
 void GameHost::InstallModules(engine::Scene& scene) {
-    // Added in frame order: each stage runs the modules in the order they were added.
-    scene.AddModule<engine::SceneRequests>();
-    scene.AddModule<engine::ScreenInfo>(settings_.width, settings_.height);
-    scene.AddModule<engine::PrefsAccess>(prefs_);
-    scene.AddModule<engine::ContentAccess>(registry_, resources_.get());
-    scene.AddModule<engine::Input>();
-    scene.AddModule<engine::SignalHub>();
-    scene.AddModule<engine::AnalyticsModule>(scene.log(),
-                                             engine::AnalyticsModule::OutboxIn(settings_.saveDir));
-    scene.AddModule<engine::Haptics>();
-    scene.AddModule<engine::PhysicsWorld>();
-    scene.AddModule<engine::RoutineRunner>();
-    scene.AddModule<engine::TweenManager>();
-    engine::Resources* resources = resources_.get();
-    scene.AddModule<engine::AnimationSystem>([resources](const std::string& name) {
-        return resources->LoadAsset<engine::AnimatorController>(name);
-    });
-    scene.AddModule<engine::NavigationModule>();
+    engine::InstallEngineModules(
+        scene, engine::EngineServices{prefs_, registry_, resources_.get(),
+                                      engine::AnalyticsModule::OutboxIn(settings_.saveDir),
+                                      settings_.width, settings_.height});
 }
 
 void GameHost::LoadWorld(engine::Scene& scene) {

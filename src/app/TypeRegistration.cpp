@@ -3,6 +3,7 @@
 #include "analytics/PelkinHelper.h"
 #include "data/DataTypes.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/content/TypeBuilder.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshObstacle.h"
@@ -64,6 +65,19 @@ void RegisterAllTypes(engine::TypeRegistry& registry) {
     RegisterEngineTypes(registry);
     Corvel::RegisterFrameworkTypes(registry);
     registry.Validate();
+}
+
+}  // namespace app
+
+namespace app {
+
+void RegisterAllLoaders(engine::Resources& resources) {
+    Corvel::RegisterFrameworkLoaders(resources);
+    resources.RegisterLoader<engine::AnimatorController>(
+        [](engine::Resources& r, const std::string& name) {
+            return std::make_shared<const engine::AnimatorController>(
+                engine::AnimatorController::FromJson(r.Load(name), r.FilePath(name), name));
+        });
 }
 
 }  // namespace app
