@@ -1,5 +1,9 @@
 #pragma once
 
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -17,9 +21,13 @@ struct RunResult {
 };
 
 inline RunResult RunGame(const std::string& arguments, const std::string& stdinText = "") {
-    const auto dir = std::filesystem::temp_directory_path() / "lightkeep-e2e";
-    std::filesystem::create_directories(dir);
-    const auto input = dir / ("stdin-" + std::to_string(std::rand()) + ".txt");
+    // A private file per call: test programs run side by side.
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "lightkeep-stdin-XXXXXX").string();
+    const int fd = mkstemp(pattern.data());
+    if (fd < 0) return {};
+    close(fd);
+    const std::filesystem::path input = pattern;
     std::ofstream(input) << stdinText;
     const std::string command =
         std::string(LK_GAME_BINARY) + " " + arguments + " < '" + input.string() + "' 2>/dev/null";
