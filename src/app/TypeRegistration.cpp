@@ -2,6 +2,7 @@
 
 #include "analytics/PelkinHelper.h"
 #include "data/DataTypes.h"
+#include "data/world/WorldTypes.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/content/TypeBuilder.h"
@@ -64,6 +65,7 @@ void RegisterAllTypes(engine::TypeRegistry& registry) {
     RegisterDataTypes(registry);
     RegisterEngineTypes(registry);
     Corvel::RegisterFrameworkTypes(registry);
+    RegisterWorldTypes(registry);
     registry.Validate();
 }
 

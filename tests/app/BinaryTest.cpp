@@ -42,8 +42,12 @@ TEST(Binary, ControlStepsRefusesMalformedCommandsAndRepeatsWithASeed) {
         "{\"cmd\":\"dump\"}\n"
         "{\"cmd\":\"quit\"}\n"
         "{\"cmd\":\"step\"}\n";
+    // An empty content folder: the protocol itself is under test, not the game.
+    const auto content = FreshDir("control-content");
     auto run = [&] {
-        return RunGame("--headless --control --seed 5 --save-dir " + dir.string(), commands);
+        return RunGame("--headless --control --seed 5 --save-dir " + dir.string() +
+                           " --content " + content.string(),
+                       commands);
     };
     const RunResult first = run();
     ASSERT_EQ(first.exitCode, 0);

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <optional>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/GameHost.h"
+#include "app/ScriptedInput.h"
+#include "engine/core/Time.h"
+#include "engine/platform/WindowEvents.h"
+
+namespace app {
+
+// Holds the game clock still while the window is minimised or unfocused: time scale 0 while
+// held, and on release the value the game last asked for. The game may set its own time scale
+// while held (a new value is remembered and applied on release); it cannot be told from ours
+// when it sets 0 itself while held.
+class PauseHold {
+  public:
+    // Once per frame, before the step.
+    void Apply(bool windowPaused, engine::Time& time);
+    bool holding() const { return holding_; }
+
+  private:
+    bool holding_ = false;
+    float saved_ = 1.0f;
+};
+
+// The game's one pointer out of the window's: the left mouse button, or the first finger down
+// while nothing is held (that finger until it lifts). Other buttons and fingers are dropped;
+// mouse motion without a button still moves the pointer.
+class PrimaryPointer {
+  public:
+    std::optional<InputAction> Translate(const engine::PointerEvent& event);
+
+  private:
+    bool held_ = false;
+    bool touch_ = false;
+    std::int64_t finger_ = 0;
+};
+
+// Plays the game in a window (portrait 540 x 960, or --size) until it is closed or the --frames /
+// --seconds limit is reached: window input and the --input script go to the host, the frame time
+// is measured and clamped to 0.1 s (or --dt), the clock stands still while minimised or
+// unfocused, and --screenshot writes the last frame at the end. The caller then shuts the host
+// down. Returns the exit code; a window or GL failure is reported on standard error.
+int RunWindowed(GameHost& host, const Options& options, const std::vector<TimedAction>& script);
+
+// --control with a window: each stepped frame is also drawn, and "screenshot" writes the frame.
+int RunWindowedControl(GameHost& host, std::istream& in, std::ostream& out,
+                       const Options& options);
+
+}  // namespace app

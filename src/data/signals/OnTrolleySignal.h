@@ -1,0 +1,6 @@
+#pragma once
+
+#include "engine/signal/Signal.h"
+
+// A trolley ride starts.
+class OnTrolleySignal : public engine::Signal<> {};

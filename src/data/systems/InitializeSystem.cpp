@@ -1,0 +1,41 @@
+#include "data/systems/InitializeSystem.h"
+
+#include <glm/geometric.hpp>
+
+#include "data/GameData.h"
+#include "data/save/PlayerData.h"
+#include "data/units/Player.h"
+#include "data/units/UnitNavMesh.h"
+#include "data/world/Level.h"
+#include "data/world/SideArrowScreen.h"
+#include "engine/core/Scene.h"
+#include "engine/nav/NavMeshAgent.h"
+
+void InitializeSystem::OnInit() {
+    PlayerInitialize();
+    SideArrowsInitialize();
+}
+
+void InitializeSystem::PlayerInitialize() {
+    if (!game->Level) {
+        scene().log().Error("InitializeSystem: no level was loaded");
+        return;
+    }
+    game->Player = game->Level->Player();
+    if (!game->Player) {
+        scene().log().Error("InitializeSystem: the level names no player");
+        return;
+    }
+    engine::NavMeshAgent* agent = nullptr;
+    if (const auto& unit = game->Player->UnitNavMesh()) agent = unit->Agent().get();
+    // Off the navmesh while it moves, so the agent starts again from the new place.
+    if (agent) agent->SetEnabled(false);
+    const engine::Vec3& saved = player->PlayerPosition;
+    if (glm::dot(saved, saved) >= 1e-10f) game->Player->transform().SetPosition(saved);
+    if (agent) agent->SetEnabled(true);
+}
+
+void InitializeSystem::SideArrowsInitialize() {
+    if (DefenseArrow && game->Player) DefenseArrow->center = &game->Player->gameObject();
+    game->DefenseArrow = DefenseArrow;
+}

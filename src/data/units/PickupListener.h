@@ -1,0 +1,6 @@
+#pragma once
+
+#include "framework/utils/CollisionListener.h"
+
+// The player's pickup trigger.
+class PickupListener : public Corvel::CollisionListener {};

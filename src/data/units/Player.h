@@ -1,0 +1,63 @@
+#pragma once
+
+#include "data/world/DescribeFwd.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+
+namespace Corvel {
+class CollisionListener;
+}
+
+class AnimationListener;
+class Damageble;
+class Miner;
+class PickupListener;
+class PosChecker;
+class ToolPack;
+class UnitNavMesh;
+
+// The player character and its parts.
+class Player : public engine::Component {
+  public:
+    // Stands in a lit zone.
+    bool InSafeZone = false;
+
+    const engine::Ref<::UnitNavMesh>& UnitNavMesh() const { return unitNavMesh_; }
+    const engine::Ref<::PickupListener>& PickupListener() const { return pickupListener_; }
+    const engine::Ref<Corvel::CollisionListener>& CombatListener() const { return combatListener_; }
+    const engine::Ref<Corvel::CollisionListener>& InvateTrigger() const { return invateTrigger_; }
+    const engine::Ref<Corvel::CollisionListener>& DarkEnemiesSpawnerTrigger() const {
+        return darkEnemiesSpawnerTrigger_;
+    }
+    const engine::Ref<::AnimationListener>& AnimationListener() const { return animationListener_; }
+    const engine::Ref<engine::GameObject>& Bag() const { return bag_; }
+    const engine::Ref<engine::GameObject>& MaxCanvas() const { return maxCanvas_; }
+    const engine::Ref<::PosChecker>& PosChecker() const { return posChecker_; }
+    const engine::Ref<::Damageble>& Damageble() const { return damageble_; }
+    const engine::Ref<::Miner>& Miner() const { return miner_; }
+    const engine::Ref<ToolPack>& SwordHolder() const { return swordHolder_; }
+    const engine::Ref<ToolPack>& AxeHolder() const { return axeHolder_; }
+    const engine::Ref<ToolPack>& PickHolder() const { return pickHolder_; }
+    // Where a collected backpack hangs.
+    const engine::Ref<engine::GameObject>& Stack() const { return stack_; }
+
+    static void Describe(engine::TypeBuilder<Player>& type);
+
+  private:
+    engine::Ref<::UnitNavMesh> unitNavMesh_;
+    engine::Ref<::PickupListener> pickupListener_;
+    engine::Ref<Corvel::CollisionListener> combatListener_;
+    engine::Ref<Corvel::CollisionListener> invateTrigger_;
+    engine::Ref<Corvel::CollisionListener> darkEnemiesSpawnerTrigger_;
+    engine::Ref<::AnimationListener> animationListener_;
+    engine::Ref<engine::GameObject> bag_;
+    engine::Ref<engine::GameObject> maxCanvas_;
+    engine::Ref<::PosChecker> posChecker_;
+    engine::Ref<::Damageble> damageble_;
+    engine::Ref<::Miner> miner_;
+    engine::Ref<ToolPack> swordHolder_;
+    engine::Ref<ToolPack> axeHolder_;
+    engine::Ref<ToolPack> pickHolder_;
+    engine::Ref<engine::GameObject> stack_;
+};
