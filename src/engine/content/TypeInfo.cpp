@@ -10,10 +10,14 @@ bool TypeInfo::IsA(const TypeInfo& other) const {
     return false;
 }
 
-std::vector<FieldRef> TypeInfo::fields() const {
-    std::vector<FieldRef> out = base_ ? base_->fields() : std::vector<FieldRef>{};
-    out.insert(out.end(), ownRefs_.begin(), ownRefs_.end());
-    return out;
+const std::vector<FieldRef>& TypeInfo::fields() const {
+    std::size_t total = 0;
+    for (const TypeInfo* t = this; t; t = t->base_) total += t->ownRefs_.size();
+    if (allFields_.size() != total) {
+        allFields_ = base_ ? base_->fields() : std::vector<FieldRef>{};
+        allFields_.insert(allFields_.end(), ownRefs_.begin(), ownRefs_.end());
+    }
+    return allFields_;
 }
 
 const FieldRef* TypeInfo::FindField(std::string_view name) const {

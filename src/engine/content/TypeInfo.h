@@ -94,7 +94,8 @@ class TypeInfo {
     bool IsA(const TypeInfo& other) const;
 
     // Every field, those of the base types first, each in declaration order.
-    std::vector<FieldRef> fields() const;
+    // Base fields first. Kept between calls: the save walks it for every record.
+    const std::vector<FieldRef>& fields() const;
     // Fields declared by this type itself.
     const std::vector<std::unique_ptr<FieldInfo>>& ownFields() const { return own_; }
     // Searches this type and its bases.
@@ -145,6 +146,7 @@ class TypeInfo {
     std::function<Component&(GameObject&)> addComponent_;
     std::vector<std::unique_ptr<FieldInfo>> own_;
     std::vector<FieldRef> ownRefs_;  // own_ as FieldRefs, for FindField
+    mutable std::vector<FieldRef> allFields_;  // fields(), rebuilt when a field is added
     std::unordered_map<std::string, std::size_t> ownIndex_;
     std::vector<EnumEntry> enumEntries_;
 };

@@ -12,9 +12,13 @@ WriteContext::WriteContext(const TypeRegistry& registry, JsonMode mode)
 
 void WriteContext::WriteFields(const TypeInfo& type, const void* object, Json& out) {
     if (!out.is_object()) out = Json::object();
-    for (const FieldRef& f : type.fields()) {
+    auto& members = out.get_ref<Json::object_t&>();
+    const auto& fields = type.fields();
+    members.reserve(members.size() + fields.size());
+    for (const FieldRef& f : fields) {
         if (mode_ == JsonMode::Graph && f.field->sceneRef()) continue;
-        out[f.field->name()] = f.field->Write(type.Upcast(object, *f.owner), *this);
+        // Field names are unique within a type, so no look-up is needed before adding.
+        members.emplace_back(f.field->name(), f.field->Write(type.Upcast(object, *f.owner), *this));
     }
 }
 
