@@ -6,6 +6,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/content/CborWriter.h"
 #include "engine/content/CopyContext.h"
 #include "engine/content/Json.h"
 #include "engine/content/ReadContext.h"
@@ -60,6 +61,20 @@ struct FieldCodec {
             return ctx.WriteFields(type, &value);
         }
     }
+    static void Emit(const T& value, CborWriter& out, WriteContext& ctx) {
+        const TypeInfo& type = Type(ctx.registry());
+        if constexpr (std::is_enum_v<T>) {
+            const auto n = static_cast<std::int64_t>(value);
+            const EnumEntry* e = type.FindEnum(n);
+            if (e) {
+                out.Text(e->name);
+            } else {
+                out.Int(n);
+            }
+        } else {
+            ctx.EmitFields(type, &value, out);
+        }
+    }
 
     static void Copy(const T& from, T& to, CopyContext& ctx) {
         if constexpr (std::is_enum_v<T>) {
@@ -74,6 +89,17 @@ struct FieldCodec {
             {std::type_index(typeid(T)), std::is_enum_v<T> ? TypeKind::Enum : TypeKind::Record});
     }
 };
+
+// A value as CBOR: through the codec's own Emit where it has one (the kinds a save is mostly
+// made of), otherwise through its JSON form.
+template <class M>
+void EmitValue(const M& value, CborWriter& out, WriteContext& ctx) {
+    if constexpr (requires { FieldCodec<M>::Emit(value, out, ctx); }) {
+        FieldCodec<M>::Emit(value, out, ctx);
+    } else {
+        out.Value(FieldCodec<M>::Write(value, ctx));
+    }
+}
 
 // Shared parts of codecs whose values copy by assignment and need no registered type.
 template <class T>

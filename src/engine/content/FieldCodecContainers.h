@@ -78,6 +78,17 @@ struct FieldCodec<std::vector<X>> {
             out.push_back(FieldCodec<X>::Write(item, ctx));
         return out;
     }
+    static void Emit(const std::vector<X>& value, CborWriter& out, WriteContext& ctx) {
+        out.BeginArray();
+        for (const auto& item : value) {
+            if constexpr (std::is_same_v<X, bool>) {
+                out.Bool(item);
+            } else {
+                EmitValue(item, out, ctx);
+            }
+        }
+        out.End();
+    }
     static void Copy(const std::vector<X>& from, std::vector<X>& to, CopyContext& ctx) {
         if constexpr (kPlain) {
             to = from;
@@ -114,6 +125,14 @@ struct MapCodec {
         for (const auto& [key, item] : value)
             out[KeyCodec<K>::ToKey(key, ctx.registry())] = FieldCodec<V>::Write(item, ctx);
         return out;
+    }
+    static void Emit(const M& value, CborWriter& out, WriteContext& ctx) {
+        out.BeginMap();
+        for (const auto& [key, item] : value) {
+            out.Text(KeyCodec<K>::ToKey(key, ctx.registry()));
+            EmitValue(item, out, ctx);
+        }
+        out.End();
     }
     static void Copy(const M& from, M& to, CopyContext& ctx) {
         if constexpr (kPlain) {
@@ -152,6 +171,13 @@ struct FieldCodec<std::optional<X>> {
     }
     static Json Write(const std::optional<X>& value, WriteContext& ctx) {
         return value ? FieldCodec<X>::Write(*value, ctx) : Json(nullptr);
+    }
+    static void Emit(const std::optional<X>& value, CborWriter& out, WriteContext& ctx) {
+        if (value) {
+            EmitValue(*value, out, ctx);
+        } else {
+            out.Null();
+        }
     }
     static void Copy(const std::optional<X>& from, std::optional<X>& to, CopyContext& ctx) {
         if (!from) {

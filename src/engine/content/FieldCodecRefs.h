@@ -29,6 +29,9 @@ struct FieldCodec<std::shared_ptr<X>> {
     static Json Write(const std::shared_ptr<X>& value, WriteContext& ctx) {
         return ctx.WriteShared(value.get(), Type(ctx.registry()));
     }
+    static void Emit(const std::shared_ptr<X>& value, CborWriter& out, WriteContext& ctx) {
+        ctx.EmitShared(value.get(), Type(ctx.registry()), out);
+    }
     static void Copy(const std::shared_ptr<X>& from, std::shared_ptr<X>& to, CopyContext& ctx) {
         to = std::static_pointer_cast<X>(ctx.CopyShared(from.get(), Type(ctx.registry())));
     }

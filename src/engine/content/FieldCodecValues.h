@@ -18,6 +18,7 @@ struct FieldCodec<bool> : PlainCodec<bool> {
         value = json.get<bool>();
     }
     static Json Write(bool value, WriteContext&) { return value; }
+    static void Emit(bool value, CborWriter& out, WriteContext&) { out.Bool(value); }
 };
 
 template <class T>
@@ -48,6 +49,13 @@ requires(std::integral<T> && !std::same_as<T, bool>) struct FieldCodec<T> : Plai
         }
     }
     static Json Write(T value, WriteContext&) { return value; }
+    static void Emit(T value, CborWriter& out, WriteContext&) {
+        if constexpr (std::is_signed_v<T>) {
+            out.Int(static_cast<std::int64_t>(value));
+        } else {
+            out.UInt(static_cast<std::uint64_t>(value));
+        }
+    }
 };
 
 template <std::floating_point T>
@@ -59,6 +67,14 @@ struct FieldCodec<T> : PlainCodec<T> {
             value = std::numeric_limits<T>::quiet_NaN();  // how JSON text carries a NaN
         } else {
             ctx.FailType(json, "a number");
+        }
+    }
+    // Only record graphs are emitted, and they keep floats exact.
+    static void Emit(T value, CborWriter& out, WriteContext&) {
+        if constexpr (std::is_same_v<T, float>) {
+            out.Float(value);
+        } else {
+            out.Double(static_cast<double>(value));
         }
     }
     static Json Write(T value, WriteContext& ctx) {
@@ -79,6 +95,7 @@ struct FieldCodec<std::string> : PlainCodec<std::string> {
         value = json.get<std::string>();
     }
     static Json Write(const std::string& value, WriteContext&) { return value; }
+    static void Emit(const std::string& value, CborWriter& out, WriteContext&) { out.Text(value); }
 };
 
 namespace detail {

@@ -18,6 +18,14 @@ class RecordWriter {
     Json Write(const T& value) {
         return FieldCodec<T>::Write(value, ctx_);
     }
+    // A record graph straight to CBOR bytes: what Json::to_cbor(Write(value)) would read back
+    // as, without building the JSON tree. Graph mode only.
+    template <class T>
+    std::vector<std::uint8_t> WriteCbor(const T& value) {
+        CborWriter out;
+        EmitValue(value, out, ctx_);
+        return out.Take();
+    }
     // A live component's declared fields, its type name under "type" and "enabled" first.
     Json WriteComponent(const Component& component);
 

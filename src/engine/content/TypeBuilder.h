@@ -30,6 +30,9 @@ class MemberField final : public FieldInfo {
     Json Write(const void* object, WriteContext& ctx) const override {
         return FieldCodec<M>::Write(static_cast<const T*>(object)->*member_, ctx);
     }
+    void Emit(const void* object, CborWriter& out, WriteContext& ctx) const override {
+        EmitValue(static_cast<const T*>(object)->*member_, out, ctx);
+    }
     void Copy(const void* from, void* to, CopyContext& ctx) const override {
         FieldCodec<M>::Copy(static_cast<const T*>(from)->*member_, static_cast<T*>(to)->*member_,
                             ctx);

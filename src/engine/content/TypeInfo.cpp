@@ -12,7 +12,8 @@ bool TypeInfo::IsA(const TypeInfo& other) const {
 
 const std::vector<FieldRef>& TypeInfo::fields() const {
     std::size_t total = 0;
-    for (const TypeInfo* t = this; t; t = t->base_) total += t->ownRefs_.size();
+    for (const TypeInfo* t = this; t; t = t->base_)
+        total += t->ownRefs_.size();
     if (allFields_.size() != total) {
         allFields_ = base_ ? base_->fields() : std::vector<FieldRef>{};
         allFields_.insert(allFields_.end(), ownRefs_.begin(), ownRefs_.end());

@@ -14,6 +14,8 @@
 
 namespace engine {
 
+class CborWriter;
+
 class Component;
 class CopyContext;
 class GameObject;
@@ -49,6 +51,8 @@ class FieldInfo {
 
     virtual void Read(void* object, const Json& value, ReadContext& ctx) const = 0;
     virtual Json Write(const void* object, WriteContext& ctx) const = 0;
+    // Graph mode straight to CBOR, without a JSON tree in between.
+    virtual void Emit(const void* object, CborWriter& out, WriteContext& ctx) const = 0;
     virtual void Copy(const void* from, void* to, CopyContext& ctx) const = 0;
     virtual void Deps(std::vector<TypeDep>& out) const = 0;
     // Address of the member inside `object`.
@@ -145,7 +149,7 @@ class TypeInfo {
     std::function<std::shared_ptr<void>()> makeRecord_;
     std::function<Component&(GameObject&)> addComponent_;
     std::vector<std::unique_ptr<FieldInfo>> own_;
-    std::vector<FieldRef> ownRefs_;  // own_ as FieldRefs, for FindField
+    std::vector<FieldRef> ownRefs_;            // own_ as FieldRefs, for FindField
     mutable std::vector<FieldRef> allFields_;  // fields(), rebuilt when a field is added
     std::unordered_map<std::string, std::size_t> ownIndex_;
     std::vector<EnumEntry> enumEntries_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/content/CborWriter.h"
 #include "engine/core/GameObject.h"
 
 namespace engine {
@@ -28,12 +29,57 @@ Json WriteContext::WriteFields(const TypeInfo& type, const void* object) {
     return out;
 }
 
+const TypeInfo& WriteContext::DynamicType(const void* object, const TypeInfo& staticType) const {
+    const std::type_info& dynamic = staticType.DynamicType(object);
+    if (std::type_index(dynamic) == staticType.type()) return staticType;
+    const TypeInfo* type = registry_.Find(std::type_index(dynamic));
+    if (!type || !type->IsA(staticType))
+        throw std::logic_error(std::string("record type not registered: ") + dynamic.name());
+    return *type;
+}
+
+void WriteContext::EmitFieldEntries(const TypeInfo& type, const void* object, CborWriter& out) {
+    for (const FieldRef& f : type.fields()) {
+        if (f.field->sceneRef()) continue;
+        out.Text(f.field->name());
+        f.field->Emit(type.Upcast(object, *f.owner), out, *this);
+    }
+}
+
+void WriteContext::EmitFields(const TypeInfo& type, const void* object, CborWriter& out) {
+    out.BeginMap();
+    EmitFieldEntries(type, object, out);
+    out.End();
+}
+
+void WriteContext::EmitShared(const void* object, const TypeInfo& staticType, CborWriter& out) {
+    if (!object) {
+        out.Null();
+        return;
+    }
+    const TypeInfo& type = DynamicType(object, staticType);
+    const void* complete = staticType.MostDerived(const_cast<void*>(object));
+    out.BeginMap();
+    if (auto it = ids_.find(complete); it != ids_.end()) {
+        out.Text("$ref");
+        out.Int(it->second);
+        out.End();
+        return;
+    }
+    ids_.emplace(complete, nextId_);
+    out.Text("$id");
+    out.Int(nextId_++);
+    if (&type != &staticType) {
+        out.Text("$type");
+        out.Text(type.name());
+    }
+    EmitFieldEntries(type, complete, out);
+    out.End();
+}
+
 Json WriteContext::WriteShared(const void* object, const TypeInfo& staticType) {
     if (!object) return nullptr;
-    const TypeInfo* type = registry_.Find(std::type_index(staticType.DynamicType(object)));
-    if (!type || !type->IsA(staticType))
-        throw std::logic_error(std::string("record type not registered: ") +
-                               staticType.DynamicType(object).name());
+    const TypeInfo* type = &DynamicType(object, staticType);
     const void* complete = staticType.MostDerived(const_cast<void*>(object));
 
     Json out = Json::object();

@@ -10,6 +10,7 @@
 
 namespace engine {
 
+class CborWriter;
 class GameObject;
 
 // State of one JSON write: the ids given to shared records so far (Graph mode) or the records
@@ -28,10 +29,16 @@ class WriteContext {
     Json WriteFields(const TypeInfo& type, const void* object);
     // A record held by std::shared_ptr; `object` points at `staticType`.
     Json WriteShared(const void* object, const TypeInfo& staticType);
+    // The same as CBOR, for record graphs: no JSON tree is built.
+    void EmitFields(const TypeInfo& type, const void* object, CborWriter& out);
+    void EmitShared(const void* object, const TypeInfo& staticType, CborWriter& out);
     // {"path": path from the scene root} or null.
     Json WriteSceneRef(const GameObject* target) const;
 
   private:
+    void EmitFieldEntries(const TypeInfo& type, const void* object, CborWriter& out);
+    const TypeInfo& DynamicType(const void* object, const TypeInfo& staticType) const;
+
     const TypeRegistry& registry_;
     JsonMode mode_;
     std::unordered_map<const void*, std::int64_t> ids_;

@@ -5,8 +5,11 @@
 namespace Corvel {
 
 std::string SaveExtension::Encode(const engine::Json& graph) {
-    const std::vector<std::uint8_t> bytes = engine::Json::to_cbor(graph);
-    return engine::Base64::Encode(bytes);
+    return EncodeBytes(engine::Json::to_cbor(graph));
+}
+
+std::string SaveExtension::EncodeBytes(const std::vector<std::uint8_t>& cbor) {
+    return engine::Base64::Encode(cbor);
 }
 
 engine::Json SaveExtension::Decode(const std::string& text) {

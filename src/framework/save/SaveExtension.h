@@ -24,7 +24,7 @@ class SaveExtension {
     template <class T>
     static void Save(const T& value, const std::string& key, engine::PrefsStore& store,
                      const engine::TypeRegistry& registry) {
-        store.SetString(key, Encode(engine::RecordWriter(registry).Write(value)));
+        store.SetString(key, EncodeBytes(engine::RecordWriter(registry).WriteCbor(value)));
     }
 
     // `defaultValue` when the key is absent; SaveDecodeError when the text cannot be read back.
@@ -43,6 +43,7 @@ class SaveExtension {
     }
 
     static std::string Encode(const engine::Json& graph);
+    static std::string EncodeBytes(const std::vector<std::uint8_t>& cbor);
     static engine::Json Decode(const std::string& text);
 };
 

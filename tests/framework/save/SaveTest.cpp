@@ -104,15 +104,20 @@ TEST_F(SaveTest, RoundTripKeepsEveryFieldAndObjectIdentity) {
     EXPECT_EQ(loaded->PickItemData, nullptr);
 }
 
-TEST_F(SaveTest, StoredTextIsStandardBase64OfCbor) {
-    PlayerDataInstaller::Write(LateGameRecord(), store, registry);
+TEST_F(SaveTest, StoredTextIsStandardBase64OfTheRecordGraphAsCbor) {
+    const PlayerData record = LateGameRecord();
+    PlayerDataInstaller::Write(record, store, registry);
     const std::string text = store.GetString("saveKey");
     EXPECT_EQ(text.find('\n'), std::string::npos);
     const auto bytes = engine::Base64::Decode(text);
     ASSERT_TRUE(bytes);
+    // The streamed encoding reads back as exactly the graph the JSON writer describes.
     const engine::Json graph = engine::Json::from_cbor(*bytes);
+    EXPECT_EQ(graph.dump(), engine::RecordWriter(registry).Write(record).dump());
     EXPECT_TRUE(graph.contains("Reousrces"));
-    EXPECT_TRUE(graph.contains("QuestSaves"));
+    // The active quest comes first in field order, so the list element refers back to it.
+    ASSERT_TRUE(graph["QuestSaves"][1].contains("$ref"));
+    EXPECT_EQ(graph["QuestSaves"][1]["$ref"], graph["QuestSave"]["$id"]);
 }
 
 TEST_F(SaveTest, FirstLaunchStartsNewAndWritesNothingUntilTheFirstSave) {
