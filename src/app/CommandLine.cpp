@@ -138,7 +138,8 @@ std::string UsageText() {
            "  --control          advance only when told: one JSON command per line on stdin\n"
            "  --content DIR      read game content from DIR instead of the built-in folder\n"
            "  --help             this text\n"
-           "exit codes: 0 done, 2 bad command line, 3 content error, 4 save store unusable\n";
+           "exit codes: 0 done, 1 no window or drawing, 2 bad command line, 3 content error,\n"
+           "            4 save store unusable\n";
 }
 
 }  // namespace app

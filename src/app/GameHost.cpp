@@ -2,10 +2,14 @@
 
 #include "app/StateDump.h"
 #include "app/TypeRegistration.h"
+#include "engine/graphics/GraphicsTypes.h"
 #include "engine/input/Input.h"
 #include "engine/runtime/SceneRequests.h"
 #include "engine/runtime/ScreenInfo.h"
 #include "engine/sdk/AnalyticsModule.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiPath.h"
+#include "engine/ui/UiSnapshot.h"
 #include "engine/world/EngineModules.h"
 
 namespace app {
@@ -41,6 +45,8 @@ void GameHost::InstallModules(engine::Scene& scene) {
         scene, engine::EngineServices{prefs_, registry_, resources_.get(),
                                       engine::AnalyticsModule::OutboxIn(settings_.saveDir),
                                       settings_.width, settings_.height});
+    // After the engine's modules: the camera is placed once routines and tweens have run.
+    engine::InstallGraphicsModules(scene);
 }
 
 void GameHost::LoadWorld(engine::Scene& scene) {
@@ -74,7 +80,7 @@ std::optional<std::string> GameHost::Queue(const InputAction& action) {
             input.Queue(engine::KeyDown{action.key});
             break;
         case InputAction::Kind::Click:
-            return "no UI object at \"" + action.ui + "\"";
+            return QueueClick(action.ui);
     }
     return std::nullopt;
 }
@@ -102,8 +108,30 @@ nlohmann::json GameHost::Dump() const {
     return DumpState(*scene_, registry_);
 }
 
+std::optional<std::string> GameHost::QueueClick(const std::string& path) {
+    engine::GameObject* target = engine::FindByUiPath(*scene_, path);
+    if (!target || !target->activeInHierarchy()) return "no shown UI object at \"" + path + "\"";
+    auto* rect = target->GetComponent<engine::RectTransform>();
+    const auto bounds = rect ? rect->screenRect() : std::nullopt;
+    if (!bounds) return "\"" + path + "\" is not on a screen canvas";
+    // A click is a press and a release at the centre, as a finger would make it.
+    auto& input = scene_->Module<engine::Input>();
+    input.Queue(engine::PointerDown{bounds->center()});
+    input.Queue(engine::PointerUp{bounds->center()});
+    return std::nullopt;
+}
+
 nlohmann::json GameHost::UiReport() const {
-    return {{"elements", nlohmann::json::array()}, {"texts", nlohmann::json::array()}};
+    const engine::UiSnapshot snapshot = engine::CollectUiSnapshot(*scene_);
+    nlohmann::json elements = nlohmann::json::array();
+    for (const auto& e : snapshot.elements)
+        elements.push_back({{"path", e.path},
+                            {"rect", {e.rect.min.x, e.rect.min.y, e.rect.size.x, e.rect.size.y}},
+                            {"interactable", e.interactable}});
+    nlohmann::json texts = nlohmann::json::array();
+    for (const auto& t : snapshot.texts)
+        texts.push_back({{"path", t.path}, {"text", t.text}});
+    return {{"elements", elements}, {"texts", texts}};
 }
 
 }  // namespace app

@@ -52,6 +52,7 @@ class GameHost {
     const HostSettings& settings() const { return settings_; }
 
   private:
+    std::optional<std::string> QueueClick(const std::string& path);
     void BuildScene();
     void InstallModules(engine::Scene& scene);
     void LoadWorld(engine::Scene& scene);

@@ -6,6 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/content/TypeBuilder.h"
+#include "engine/graphics/GraphicsTypes.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/path/BezierPathComponent.h"
@@ -66,6 +67,7 @@ void RegisterAllTypes(engine::TypeRegistry& registry) {
     RegisterEngineTypes(registry);
     Corvel::RegisterFrameworkTypes(registry);
     RegisterWorldTypes(registry);
+    engine::RegisterGraphicsTypes(registry);
     registry.Validate();
 }
 
@@ -75,6 +77,7 @@ namespace app {
 
 void RegisterAllLoaders(engine::Resources& resources) {
     Corvel::RegisterFrameworkLoaders(resources);
+    engine::RegisterGraphicsLoaders(resources);
     resources.RegisterLoader<engine::AnimatorController>(
         [](engine::Resources& r, const std::string& name) {
             return std::make_shared<const engine::AnimatorController>(

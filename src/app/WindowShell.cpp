@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -19,19 +21,28 @@
 
 namespace app {
 
+namespace {
+
+// Our hold writes a negative zero: it stops game time like any zero, and a zero the game writes
+// itself (positive) can still be told from it.
+constexpr float kHeldScale = -0.0f;
+
+bool IsOurs(float timeScale) {
+    return timeScale == 0.0f && std::signbit(timeScale);
+}
+
+}  // namespace
+
 void PauseHold::Apply(bool windowPaused, engine::Time& time) {
     if (windowPaused) {
-        if (!holding_) {
-            holding_ = true;
-            saved_ = time.timeScale;
-        } else if (time.timeScale != 0.0f) {
-            saved_ = time.timeScale;  // the game changed it while we held the clock
-        }
-        time.timeScale = 0.0f;
+        // First held frame, or the game set a time scale of its own while we held the clock.
+        if (!holding_ || !IsOurs(time.timeScale)) saved_ = time.timeScale;
+        holding_ = true;
+        time.timeScale = kHeldScale;
     } else if (holding_) {
         holding_ = false;
-        // Not 0: the game set a time scale of its own in the last held frame; keep it.
-        if (time.timeScale == 0.0f) time.timeScale = saved_;
+        // Not ours: the game set a time scale in the last held frame; keep it.
+        if (IsOurs(time.timeScale)) time.timeScale = saved_;
     }
 }
 
@@ -106,6 +117,7 @@ class Shell {
         pause_.Apply(window_.paused(), host_.scene().time());
         host_.Step(dt);
     }
+    bool paused() const { return window_.paused(); }
 
     void Draw() {
         sceneRenderer_.Build(host_.scene(), frame_);
@@ -157,16 +169,18 @@ class FrameClock {
 
     double Next() {
         const auto now = std::chrono::steady_clock::now();
-        double dt = 1.0 / 60.0;
-        if (last_) dt = std::chrono::duration<double>(now - *last_).count();
+        const double measured =
+            first_ ? 1.0 / 60.0 : std::chrono::duration<double>(now - last_).count();
+        first_ = false;
         last_ = now;
         if (fixed_) return *fixed_;
-        return std::clamp(dt, 0.0, kMaxFrameTime);
+        return std::clamp(measured, 0.0, kMaxFrameTime);
     }
 
   private:
     std::optional<double> fixed_;
-    std::optional<std::chrono::steady_clock::time_point> last_;
+    bool first_ = true;
+    std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
 };
 
 bool LimitReached(const Options& options, long frames, double elapsed) {
@@ -218,6 +232,8 @@ int RunWindowed(GameHost& host, const Options& options, const std::vector<TimedA
         ++frames;
         shell->Draw();
         shell->Present();
+        // Minimised, swapping may not wait for the screen: do not spin.
+        if (shell->paused()) std::this_thread::sleep_for(std::chrono::milliseconds(16));
     }
     if (options.screenshotFile) {
         if (auto error = shell->Screenshot(*options.screenshotFile)) {

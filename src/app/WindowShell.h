@@ -15,8 +15,8 @@ namespace app {
 
 // Holds the game clock still while the window is minimised or unfocused: time scale 0 while
 // held, and on release the value the game last asked for. The game may set its own time scale
-// while held (a new value is remembered and applied on release); it cannot be told from ours
-// when it sets 0 itself while held.
+// while held, 0 included (it is remembered and applied on release); the hold itself writes a
+// negative zero, which stops time like any zero and tells the hold's zero from the game's.
 class PauseHold {
   public:
     // Once per frame, before the step.
@@ -49,7 +49,6 @@ class PrimaryPointer {
 int RunWindowed(GameHost& host, const Options& options, const std::vector<TimedAction>& script);
 
 // --control with a window: each stepped frame is also drawn, and "screenshot" writes the frame.
-int RunWindowedControl(GameHost& host, std::istream& in, std::ostream& out,
-                       const Options& options);
+int RunWindowedControl(GameHost& host, std::istream& in, std::ostream& out, const Options& options);
 
 }  // namespace app

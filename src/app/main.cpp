@@ -10,6 +10,7 @@
 #include "app/GameHost.h"
 #include "app/Runners.h"
 #include "app/ScriptedInput.h"
+#include "app/WindowShell.h"
 #include "engine/anim/AnimError.h"
 #include "engine/content/ContentError.h"
 #include "engine/prefs/PrefsError.h"
@@ -69,10 +70,14 @@ int main(int argc, char** argv) {
         app::GameHost host(settings);
         int code = app::kExitOk;
         const double dt = options.dt.value_or(1.0 / 60.0);
-        if (options.control) {
+        if (options.control && !options.headless) {
+            code = app::RunWindowedControl(host, std::cin, std::cout, options);
+        } else if (options.control) {
             code = app::RunControl(host, std::cin, std::cout, dt);
-        } else {
+        } else if (options.headless) {
             code = app::RunHeadless(host, options, script);
+        } else {
+            code = app::RunWindowed(host, options, script);
         }
         if (options.dumpFile && !app::WriteDump(host, *options.dumpFile)) code = app::kExitUsage;
         host.Shutdown();

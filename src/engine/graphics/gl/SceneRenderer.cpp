@@ -1,0 +1,106 @@
+#include "engine/graphics/gl/SceneRenderer.h"
+
+#include "engine/camera/Camera.h"
+#include "engine/core/Scene.h"
+#include "engine/graphics/CameraBrain.h"
+#include "engine/graphics/CameraView.h"
+#include "engine/graphics/GraphicsModule.h"
+#include "engine/graphics/GroundRenderer.h"
+#include "engine/graphics/MainCamera.h"
+#include "engine/graphics/MainLight.h"
+#include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/ParticleEmitter.h"
+#include "engine/graphics/ShadowCaster.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshPrimitives.h"
+#include "engine/runtime/ScreenInfo.h"
+#include "engine/ui/UiDrawList.h"
+
+namespace engine {
+
+SceneRenderer::SceneRenderer(std::string fontPath) : overlay_(assets_, std::move(fontPath)) {
+    const MeshData meshes[] = {makeBox(),     makeSphere(), makeCylinder(), makeCone(),
+                               makeCapsule(), makePlane(),  makeDisc()};
+    for (std::size_t i = 0; i < primitives_.size(); ++i)
+        primitives_[i] = assets_.addMesh(kPrimitiveMeshNames[i], meshes[i]);
+}
+
+void SceneRenderer::SyncMaterials(const MaterialLibrary& library) {
+    materials_.resize(library.size());
+    for (MaterialId id = 0; id < library.size(); ++id) {
+        const Material& source = library.Get(id);
+        MaterialHandle& handle = materials_[id];
+        // Ids are per scene: after a reload the same id may name another material.
+        if (!handle || assets_.material(handle).name != source.name) {
+            auto found = assets_.findMaterial(source.name);
+            handle = found ? *found : assets_.addMaterial(source);
+        }
+        Material& target = assets_.material(handle);
+        target.color = source.color;
+        target.emissive = source.emissive;
+        target.lit = source.lit;
+        target.transparent = source.transparent;
+    }
+}
+
+MeshHandle SceneRenderer::GroundMesh(const GroundRenderer& ground) {
+    auto it = grounds_.find(ground.meshKey());
+    if (it != grounds_.end()) return it->second;
+    const MeshHandle handle = assets_.addMesh(ground.meshKey(), *ground.meshData());
+    grounds_.emplace(ground.meshKey(), handle);
+    return handle;
+}
+
+void SceneRenderer::AddCamera(Scene& scene, RenderFrame& frame) {
+    CameraBrain* brain = scene.GetModule<CameraBrain>();
+    Camera* camera = brain ? brain->camera(scene) : scene.FindObjectOfType<Camera>();
+    if (!camera) {
+        // Nothing to look through: a plain view from above and behind the origin.
+        frame.view = lookAtView({0.0f, 12.0f, -9.0f}, {0.0f, 0.0f, 0.0f});
+        frame.projection = perspectiveProjection(
+            60.0f, static_cast<float>(frame.viewport.x) / static_cast<float>(frame.viewport.y),
+            0.3f, 500.0f);
+        return;
+    }
+    const CameraMatrices m = CameraMatricesFor(*camera, Vec2(frame.viewport));
+    frame.view = m.view;
+    frame.projection = m.projection;
+    const MainCamera* marker = camera->gameObject().GetComponent<MainCamera>();
+    if (!marker && brain) marker = brain->mainCameraMarker();
+    if (marker) frame.clearColor = marker->backgroundColor;
+}
+
+void SceneRenderer::Build(Scene& scene, RenderFrame& frame) {
+    frame.clearLists();
+    if (const auto* screen = scene.GetModule<ScreenInfo>())
+        frame.viewport = {screen->width(), screen->height()};
+    frame.viewport = glm::max(frame.viewport, glm::ivec2(1));
+    AddCamera(scene, frame);
+
+    globals_ = &noGlobals_;
+    if (GraphicsModule* graphics = scene.GetModule<GraphicsModule>()) {
+        globals_ = &graphics->globals();
+        SyncMaterials(graphics->materials());
+        for (const MeshRenderer* r : graphics->meshRenderers())
+            frame.items.push_back({primitives_[static_cast<std::size_t>(r->mesh)],
+                                   materials_[r->materialId()], r->worldMatrix()});
+        for (const GroundRenderer* g : graphics->grounds())
+            if (g->meshData())
+                frame.items.push_back(
+                    {GroundMesh(*g), materials_[g->materialId()], g->worldMatrix()});
+        for (const ShadowCaster* s : graphics->shadowCasters())
+            frame.shadows.push_back(s->shadow());
+        for (const ParticleEmitter* e : graphics->emitters())
+            e->AppendParticles(frame.particles);
+        if (const MainLight* light = graphics->mainLight()) {
+            frame.light = light->light();
+            frame.ambient = light->ambient;
+        }
+    }
+
+    UiDrawList ui = BuildUiDrawList(scene);
+    ProjectWorldItems(ui, frame.projection * frame.view, Vec2(frame.viewport));
+    overlay_.Append(ui, frame.overlay);
+}
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/graphics/MaterialLibrary.h"
+#include "engine/graphics/PrimitiveMesh.h"
+#include "engine/platform/Font.h"
+#include "engine/render/RenderAssets.h"
+#include "engine/render/RenderFrame.h"
+#include "engine/render/ShaderGlobals.h"
+#include "engine/ui/gl/UiOverlay.h"
+
+namespace engine {
+
+class GroundRenderer;
+class Scene;
+
+// Describes what a scene shows as a RenderFrame for the Renderer: the switched-on renderers,
+// grounds, blob shadows and particles of its GraphicsModule, its main light, the view through
+// its camera (CameraBrain's, else the first in the scene), and the world-space and screen UI. It
+// keeps the meshes, materials and text textures in its own RenderAssets, so one SceneRenderer
+// serves the scenes of a run one after another. Needs no GL context itself.
+class SceneRenderer {
+  public:
+    // Throws FontError naming the path when the UI font cannot be read.
+    explicit SceneRenderer(std::string fontPath = kDefaultFontPath);
+
+    // Refills `frame`. Its viewport becomes the scene's ScreenInfo size when it has one.
+    void Build(Scene& scene, RenderFrame& frame);
+
+    const RenderAssets& assets() const { return assets_; }
+    // The global shader values of the scene last built (none before the first Build); valid
+    // while that scene lives.
+    const ShaderGlobals& globals() const { return *globals_; }
+    UiOverlay& overlay() { return overlay_; }
+
+  private:
+    void SyncMaterials(const MaterialLibrary& library);
+    MeshHandle GroundMesh(const GroundRenderer& ground);
+    void AddCamera(Scene& scene, RenderFrame& frame);
+
+    RenderAssets assets_;  // before the overlay, which frees its textures in it
+    UiOverlay overlay_;
+    std::array<MeshHandle, kPrimitiveMeshNames.size()> primitives_{};
+    std::vector<MaterialHandle> materials_;  // by MaterialId of the library last built
+    std::unordered_map<std::string, MeshHandle> grounds_;
+    ShaderGlobals noGlobals_;
+    const ShaderGlobals* globals_ = &noGlobals_;
+};
+
+}  // namespace engine
