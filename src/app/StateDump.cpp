@@ -3,6 +3,8 @@
 #include "data/GameData.h"
 #include "data/save/PlayerData.h"
 #include "engine/content/RecordWriter.h"
+#include "engine/input/Input.h"
+#include "engine/ui/UiSnapshot.h"
 #include "framework/boot/Bootstrap.h"
 #include "framework/ui/UIManager.h"
 #include "framework/utils/TypeName.h"
@@ -55,6 +57,14 @@ nlohmann::json DumpState(const engine::Scene& scene, const engine::TypeRegistry&
     }
     if (root && root->GameData()) dump["GameData"] = GameDataSection(*root->GameData());
     dump["screens"] = OpenScreens();
+    if (const auto* input = scene.GetModule<engine::Input>()) {
+        const engine::Vec2 at = input->pointerPosition();
+        dump["pointer"] = {{"held", input->pointerHeld()}, {"position", {at.x, at.y}}};
+    }
+    nlohmann::json texts = nlohmann::json::array();
+    for (const auto& t : engine::CollectUiSnapshot(scene).texts)
+        texts.push_back({{"path", t.path}, {"text", t.text}});
+    dump["texts"] = texts;
     return dump;
 }
 

@@ -45,8 +45,8 @@ TEST(Binary, ControlStepsRefusesMalformedCommandsAndRepeatsWithASeed) {
     // An empty content folder: the protocol itself is under test, not the game.
     const auto content = FreshDir("control-content");
     auto run = [&] {
-        return RunGame("--headless --control --seed 5 --save-dir " + dir.string() +
-                           " --content " + content.string(),
+        return RunGame("--headless --control --seed 5 --save-dir " + dir.string() + " --content " +
+                           content.string(),
                        commands);
     };
     const RunResult first = run();
