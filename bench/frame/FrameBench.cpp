@@ -22,7 +22,7 @@ constexpr int kTriggers = 200;
 
 // Walks its object round a small circle every frame and counts the contacts it hears.
 class Walker : public engine::Component, public engine::ContactListener {
-public:
+  public:
     Walker(engine::Vec3 home, float phase) : home_(home), phase_(phase) {}
     void Update() override {
         const float a = phase_ + scene().time().time * 1.5f;
@@ -32,7 +32,7 @@ public:
     void OnTriggerStay(engine::Collider&) override { ++contacts; }
     long contacts = 0;
 
-private:
+  private:
     engine::Vec3 home_;
     float phase_;
 };

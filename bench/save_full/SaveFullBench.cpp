@@ -32,7 +32,8 @@ PlayerData LateGameRecord() {
         holder->BuildingUpgradeLevelSave->Health = 100.0f + b;
         for (int step = 0; step < 5; ++step) {
             auto level = std::make_shared<BuildingLevelUpgrade>();
-            for (ResourceType type : {ResourceType::Wood, ResourceType::Stone, ResourceType::Money}) {
+            for (ResourceType type :
+                 {ResourceType::Wood, ResourceType::Stone, ResourceType::Money}) {
                 auto price = std::make_shared<ResourceTypeForBuildingUpgrade>();
                 price->ResourceType = type;
                 price->ResourceCount = 10 * (step + 1);
@@ -44,7 +45,8 @@ PlayerData LateGameRecord() {
         data.BuildingUpgradsHolders.push_back(holder);
         data.BuildingUpgradeSaves.push_back(holder->BuildingUpgradeLevelSave);
     }
-    for (int h = 0; h < 20; ++h) data.HelperSaves.push_back(std::make_shared<HelperSave>(HelperSave{h}));
+    for (int h = 0; h < 20; ++h)
+        data.HelperSaves.push_back(std::make_shared<HelperSave>(HelperSave{h}));
     data.Reousrces[ResourceType::Money] = data.Money;
     data.Reousrces[ResourceType::Wood] = data.Wood;
     data.Reousrces[ResourceType::Stone] = data.Stone;
@@ -84,7 +86,8 @@ BENCHMARK(BM_RawWriteOfTheSameText)->Unit(benchmark::kMicrosecond);
 void BM_EncodeOnly(benchmark::State& state) {
     Fixture f;
     engine::PrefsStore memory = engine::PrefsStore::InMemory();
-    for (auto _ : state) PlayerDataInstaller::Write(f.record, memory, f.registry);
+    for (auto _ : state)
+        PlayerDataInstaller::Write(f.record, memory, f.registry);
 }
 BENCHMARK(BM_EncodeOnly)->Unit(benchmark::kMicrosecond);
 

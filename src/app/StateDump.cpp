@@ -1,5 +1,8 @@
 #include "app/StateDump.h"
 
+#include "app/dump/ConstructionDump.h"
+#include "app/dump/EconomyDump.h"
+#include "app/dump/GatheringDump.h"
 #include "data/GameData.h"
 #include "data/save/PlayerData.h"
 #include "engine/content/RecordWriter.h"
@@ -56,6 +59,10 @@ nlohmann::json DumpState(const engine::Scene& scene, const engine::TypeRegistry&
         dump["PlayerData"] = nlohmann::json::parse(writer.Write(*root->PlayerData()).dump());
     }
     if (root && root->GameData()) dump["GameData"] = GameDataSection(*root->GameData());
+    AddGatheringSections(dump, scene);
+    if (root && root->GameData() && root->PlayerData())
+        AddConstructionSections(dump, *root->GameData(), *root->PlayerData());
+    AddEconomySections(dump, scene);
     dump["screens"] = OpenScreens();
     if (const auto* input = scene.GetModule<engine::Input>()) {
         const engine::Vec2 at = input->pointerPosition();

@@ -1,8 +1,10 @@
 #include "app/TypeRegistration.h"
 
 #include "analytics/PelkinHelper.h"
+#include "construction/ConstructionTypes.h"
 #include "data/DataTypes.h"
 #include "data/world/WorldTypes.h"
+#include "economy/EconomyTypes.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/content/TypeBuilder.h"
@@ -15,6 +17,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "framework/boot/FrameworkTypes.h"
+#include "gathering/GatheringTypes.h"
+#include "lighthouses/LighthousesTypes.h"
 
 namespace app {
 
@@ -68,6 +72,10 @@ void RegisterAllTypes(engine::TypeRegistry& registry) {
     Corvel::RegisterFrameworkTypes(registry);
     RegisterWorldTypes(registry);
     engine::RegisterGraphicsTypes(registry);
+    RegisterGatheringTypes(registry);
+    RegisterLighthousesTypes(registry);
+    RegisterConstructionTypes(registry);
+    RegisterEconomyTypes(registry);
     registry.Validate();
 }
 

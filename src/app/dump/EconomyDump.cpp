@@ -10,16 +10,24 @@ namespace app {
 
 namespace {
 
+const Corvel::GameData* Game() {
+    const Corvel::Bootstrap* root = Corvel::Bootstrap::Instance();
+    return root && root->GameData() ? root->GameData().get() : nullptr;
+}
+
 nlohmann::json Position(const engine::Vec3& p) {
     return nlohmann::json::array({p.x, p.y, p.z});
 }
 
-nlohmann::json UpgradeShops(const Corvel::GameData& game) {
+}  // namespace
+
+nlohmann::json DumpUpgradeShops(const engine::Scene&) {
+    const Corvel::GameData* game = Game();
+    if (!game || !game->Level) return nullptr;
     nlohmann::json shops = nlohmann::json::array();
-    if (!game.Level) return shops;
-    for (const auto& shop : game.Level->UpgradeShops()) {
+    for (const auto& shop : game->Level->UpgradeShops()) {
         if (!shop) continue;
-        // The zone is where the player stands to open the screen; the shop itself without one.
+        // Where the player stands to open the upgrade screen.
         const engine::GameObject& zone = shop->FillZoneComponent()
                                              ? shop->FillZoneComponent()->gameObject()
                                              : shop->gameObject();
@@ -29,17 +37,15 @@ nlohmann::json UpgradeShops(const Corvel::GameData& game) {
     return shops;
 }
 
-}  // namespace
+nlohmann::json DumpMarket(const engine::Scene&) {
+    const Corvel::GameData* game = Game();
+    if (!game) return nullptr;
+    return {{"open", game->ShopWindow && game->ShopWindow->activeSelf()}};
+}
 
-nlohmann::json DumpEconomy(const engine::Scene&) {
-    nlohmann::json out = {{"UpgradeShops", nlohmann::json::array()},
-                          {"Market", {{"open", false}}}};
-    const Corvel::Bootstrap* root = Corvel::Bootstrap::Instance();
-    if (!root || !root->GameData()) return out;
-    const Corvel::GameData& game = *root->GameData();
-    out["UpgradeShops"] = UpgradeShops(game);
-    out["Market"]["open"] = game.ShopWindow && game.ShopWindow->activeSelf();
-    return out;
+void AddEconomySections(nlohmann::json& dump, const engine::Scene& scene) {
+    dump["UpgradeShops"] = DumpUpgradeShops(scene);
+    dump["Market"] = DumpMarket(scene);
 }
 
 }  // namespace app

@@ -6,10 +6,15 @@
 
 namespace app {
 
-// The economy's sections of the state dump, as top-level keys to merge into it:
-//   "UpgradeShops": [{"name", "position" of its zone as [x, y, z]}] in Level.UpgradeShops order,
+// The economy's part of the state dump:
+//   "UpgradeShops": [{"name", "position" of its zone as [x, y, z]}, ...] in Level.UpgradeShops
+//                   order,
 //   "Market": {"open": whether the market window is shown}.
-// Empty sections when the game has not started (no level yet).
-nlohmann::json DumpEconomy(const engine::Scene& scene);
+// Each is null while the game has not started (no game data or level yet).
+nlohmann::json DumpUpgradeShops(const engine::Scene& scene);
+nlohmann::json DumpMarket(const engine::Scene& scene);
+
+// Adds both sections to a dump.
+void AddEconomySections(nlohmann::json& dump, const engine::Scene& scene);
 
 }  // namespace app

@@ -28,7 +28,7 @@ using InputEvent = std::variant<PointerDown, PointerMove, PointerUp, KeyDown>;
 // The primary pointer (first touch or left mouse button) and key presses, sampled once at the
 // start of every frame. Positions are screen pixels with the origin at the bottom left.
 class Input : public SceneModule {
-public:
+  public:
     void Queue(InputEvent event) { queued_.push_back(std::move(event)); }
     void BeginFrame(Scene&) override;
 
@@ -38,7 +38,7 @@ public:
     const Vec2& pointerPosition() const { return position_; }
     bool KeyWentDown(const std::string& key) const { return keysDown_.contains(key); }
 
-private:
+  private:
     void Apply(const InputEvent& event);
 
     std::deque<InputEvent> queued_;

@@ -1,6 +1,5 @@
 #include "engine/physics/Shapes.h"
 
-
 namespace engine {
 
 namespace {

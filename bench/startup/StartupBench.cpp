@@ -1,0 +1,210 @@
+// Start-up cost of the island, in one run and with the offscreen video driver:
+//   - launch of the real game (windowed control mode) until its first drawn frame, which is the
+//     frame in which the level is instanced and drawn, next to
+//   - launch of a bare SDL2 + OpenGL ES window that clears once (this program, re-started with
+//     --bare-window), the floor any SDL game pays;
+//   - the peak resident memory of a headless run of the island (10 s of play) against its
+//     64 MB budget: the program fails when the budget is exceeded.
+// Each launch is a fresh process, timed from fork to the child's "drawn" answer; the medians of
+// several launches are printed.
+//
+// Usage: bench_startup [--game PATH] [--runs N]. Build Release for meaningful figures.
+#include <GLES3/gl3.h>
+#include <SDL.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kMemoryBudgetMb = 64.0;
+constexpr int kHeadlessFrames = 600;
+
+using Clock = std::chrono::steady_clock;
+
+// The bare window: the least an SDL2 + GLES program does before its first frame.
+int BareWindow() {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                          540, 960, SDL_WINDOW_OPENGL);
+    if (!window) return 1;
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context) return 1;
+    glClearColor(0.1f, 0.2f, 0.3f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    SDL_GL_SwapWindow(window);
+    glFinish();
+    std::puts("{\"ok\":true}");
+    std::fflush(stdout);
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
+}
+
+struct Child {
+    pid_t pid = -1;
+    FILE* in = nullptr;   // its standard input
+    FILE* out = nullptr;  // its standard output
+};
+
+Child Spawn(const std::vector<std::string>& args) {
+    int toChild[2];
+    int fromChild[2];
+    if (pipe(toChild) != 0 || pipe(fromChild) != 0) {
+        std::perror("pipe");
+        std::exit(2);
+    }
+    Child child;
+    child.pid = fork();
+    if (child.pid == 0) {
+        dup2(toChild[0], STDIN_FILENO);
+        dup2(fromChild[1], STDOUT_FILENO);
+        // The game's log lines would only be noise between the figures.
+        const int quiet = open("/dev/null", O_WRONLY);
+        if (quiet >= 0) dup2(quiet, STDERR_FILENO);
+        close(toChild[1]);
+        close(fromChild[0]);
+        std::vector<char*> argv;
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        std::perror("execv");
+        _exit(127);
+    }
+    close(toChild[0]);
+    close(fromChild[1]);
+    child.in = fdopen(toChild[1], "w");
+    child.out = fdopen(fromChild[0], "r");
+    return child;
+}
+
+bool ReadLine(FILE* from, std::string& line) {
+    line.clear();
+    for (int c = std::fgetc(from); c != EOF; c = std::fgetc(from)) {
+        if (c == '\n') return true;
+        line.push_back(static_cast<char>(c));
+    }
+    return !line.empty();
+}
+
+int Finish(Child& child, rusage* usage = nullptr) {
+    if (child.in) std::fclose(child.in);
+    if (child.out) std::fclose(child.out);
+    int status = 0;
+    rusage ignored{};
+    wait4(child.pid, &status, 0, usage ? usage : &ignored);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Seconds from fork to the first answer line that reports success.
+double TimeToFirstFrame(const std::vector<std::string>& args, const char* command) {
+    const auto start = Clock::now();
+    Child child = Spawn(args);
+    if (command) {
+        std::fputs(command, child.in);
+        std::fflush(child.in);
+    }
+    std::string line;
+    bool drawn = false;
+    while (ReadLine(child.out, line))
+        if (line.find("\"ok\":true") != std::string::npos) {
+            drawn = true;
+            break;
+        }
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    if (command) {
+        std::fputs("{\"cmd\":\"quit\"}\n", child.in);
+        std::fflush(child.in);
+    }
+    // The exit code is not looked at: a sanitizer build reports the GL driver's own leaks.
+    const int code = Finish(child);
+    if (!drawn) {
+        std::fprintf(stderr, "%s did not draw a frame (exit %d)\n", args[0].c_str(), code);
+        std::exit(1);
+    }
+    return seconds;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+std::string FreshSaveDir(const char* tag) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("lk-startup-" + std::string(tag) + "-" + std::to_string(getpid()));
+    std::filesystem::remove_all(dir);
+    return dir.string();
+}
+
+double PeakMemoryMb(const std::string& game) {
+    const std::string saves = FreshSaveDir("memory");
+    Child child = Spawn(
+        {game, "--headless", "--frames", std::to_string(kHeadlessFrames), "--save-dir", saves});
+    std::string line;
+    while (ReadLine(child.out, line)) {
+    }
+    rusage usage{};
+    const int code = Finish(child, &usage);
+    std::filesystem::remove_all(saves);
+    if (code != 0) {
+        std::fprintf(stderr, "the headless run failed (exit %d)\n", code);
+        std::exit(1);
+    }
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in kilobytes
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string game = LK_GAME_BINARY;
+    int runs = 5;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--bare-window") == 0) return BareWindow();
+        if (std::strcmp(argv[i], "--game") == 0 && i + 1 < argc) game = argv[++i];
+        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
+            runs = std::max(1, std::atoi(argv[++i]));
+    }
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (!std::filesystem::exists(game)) {
+        std::fprintf(stderr, "no game binary at %s (build the lightkeep target)\n", game.c_str());
+        return 1;
+    }
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::vector<double> bare;
+    std::vector<double> island;
+    for (int i = 0; i < runs; ++i) {
+        bare.push_back(TimeToFirstFrame({self, "--bare-window"}, nullptr));
+        const std::string saves = FreshSaveDir("launch");
+        island.push_back(TimeToFirstFrame({game, "--control", "--save-dir", saves},
+                                          "{\"cmd\":\"step\",\"frames\":1}\n"));
+        std::filesystem::remove_all(saves);
+    }
+    const double peak = PeakMemoryMb(game);
+    std::printf("launch to first frame, median of %d (offscreen):\n", runs);
+    std::printf("  bare SDL2 + GLES window  %8.1f ms\n", Median(bare) * 1000.0);
+    std::printf("  the island               %8.1f ms  (%.1fx the bare window)\n",
+                Median(island) * 1000.0, Median(island) / Median(bare));
+    std::printf("headless run of %d frames: peak resident memory %.1f MB (budget %.0f MB)\n",
+                kHeadlessFrames, peak, kMemoryBudgetMb);
+    if (peak > kMemoryBudgetMb) {
+        std::printf("over the memory budget\n");
+        return 1;
+    }
+    return 0;
+}

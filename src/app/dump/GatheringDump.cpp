@@ -1,0 +1,129 @@
+#include "app/dump/GatheringDump.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "data/GameData.h"
+#include "data/units/Damageble.h"
+#include "data/units/Miner.h"
+#include "data/units/Player.h"
+#include "data/units/UnitNavMesh.h"
+#include "data/world/Level.h"
+#include "data/world/ResourceSpot.h"
+#include "engine/anim/Animator.h"
+#include "engine/runtime/ContentAccess.h"
+#include "framework/boot/Bootstrap.h"
+#include "gathering/mining/SpotResource.h"
+
+namespace app {
+
+namespace {
+
+// The shortest decimal that reads back as the float, as the rest of the dump writes them:
+// 0.7f dumps as 0.7.
+double Num(float value) {
+    if (!std::isfinite(value)) return value;
+    char buffer[64];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    double shortest = 0.0;
+    std::from_chars(buffer, end, shortest);
+    return shortest;
+}
+
+nlohmann::json Vec(const engine::Vec3& v) {
+    return nlohmann::json::array({Num(v.x), Num(v.y), Num(v.z)});
+}
+
+const Corvel::GameData* Game() {
+    const Corvel::Bootstrap* root = Corvel::Bootstrap::Instance();
+    return root && root->GameData() ? root->GameData().get() : nullptr;
+}
+
+nlohmann::json AnimatorParameters(const engine::Animator& animator) {
+    nlohmann::json values = nlohmann::json::object();
+    const engine::AnimatorController* controller = animator.controller();
+    if (!controller) return values;
+    for (const engine::AnimatorParameter& p : controller->parameters) {
+        switch (p.kind) {
+            case engine::AnimatorParameterKind::Float:
+                values[p.name] = Num(animator.GetFloat(p.name));
+                break;
+            case engine::AnimatorParameterKind::Int:
+                values[p.name] = animator.GetInteger(p.name);
+                break;
+            case engine::AnimatorParameterKind::Bool:
+            case engine::AnimatorParameterKind::Trigger:
+                values[p.name] = animator.GetBool(p.name);
+                break;
+        }
+    }
+    return values;
+}
+
+bool Shown(const engine::Ref<engine::GameObject>& object) {
+    return object && object->activeSelf();
+}
+
+const char* ResourceName(ResourceType type) {
+    switch (type) {
+        case ResourceType::Money:
+            return "Money";
+        case ResourceType::Wood:
+            return "Wood";
+        case ResourceType::Stone:
+            return "Stone";
+    }
+    return "Wood";
+}
+
+}  // namespace
+
+nlohmann::json DumpPlayer(const engine::Scene&) {
+    const Corvel::GameData* game = Game();
+    if (!game || !game->Player) return nullptr;
+    const ::Player& player = *game->Player;
+    nlohmann::json out = {
+        {"position", Vec(player.transform().position())},
+        {"rotation", Vec(player.transform().eulerAngles())},
+        {"InSafeZone", player.InSafeZone},
+    };
+    if (const auto& health = player.Damageble()) {
+        out["Health"] = Num(health->Health);
+        out["HealthMaximum"] = Num(health->HealthMaximum);
+    }
+    if (const auto& miner = player.Miner()) {
+        out["Miner"] = {{"Axe", Shown(miner->Axe())},
+                        {"Pick", Shown(miner->Pick())},
+                        {"Sword", Shown(miner->Sword())}};
+    }
+    const auto& unit = player.UnitNavMesh();
+    if (unit && unit->Animator()) out["animator"] = AnimatorParameters(*unit->Animator());
+    return out;
+}
+
+nlohmann::json DumpResourceSpots(const engine::Scene& scene) {
+    const Corvel::GameData* game = Game();
+    if (!game || !game->Level) return nullptr;
+    engine::Resources* resources = nullptr;
+    if (const auto* content = scene.GetModule<engine::ContentAccess>())
+        resources = content->resources();
+    nlohmann::json spots = nlohmann::json::array();
+    for (const engine::Ref<ResourceSpot>& spot : game->Level->ResourceSpots()) {
+        if (!spot) continue;
+        spots.push_back({
+            {"name", spot->gameObject().name()},
+            {"position", Vec(spot->transform().position())},
+            {"SpotValue", spot->SpotValue},
+            {"SpotMaxValue", spot->SpotMaxValue()},
+            {"resource", ResourceName(gathering::SpotResourceType(*spot, resources))},
+        });
+    }
+    return spots;
+}
+
+void AddGatheringSections(nlohmann::json& dump, const engine::Scene& scene) {
+    dump["Player"] = DumpPlayer(scene);
+    dump["ResourceSpots"] = DumpResourceSpots(scene);
+}
+
+}  // namespace app

@@ -1,0 +1,190 @@
+#include "construction/BuildingSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "construction/FillZoneTrigger.h"
+#include "construction/TrackVisual.h"
+#include "data/GameConfig.h"
+#include "data/GameData.h"
+#include "data/save/PlayerData.h"
+#include "data/signals/OnLighthouseUpgradeSignal.h"
+#include "data/signals/OnPutResourceForBuildingSignal.h"
+#include "data/units/Player.h"
+#include "data/world/Building.h"
+#include "data/world/Level.h"
+#include "data/world/Lighthouse.h"
+#include "data/world/PosChecker.h"
+#include "data/world/TrolleyBuilding.h"
+#include "engine/core/Scene.h"
+#include "engine/signal/SignalHub.h"
+#include "framework/boot/Bootstrap.h"
+#include "lighthouses/LighthouseLight.h"
+#include "lighthouses/PosCheckerLight.h"
+
+namespace {
+
+std::size_t StepCount(const Building& building) {
+    return building.BuildingUpgradsHolder()->BuildingUpgrads.size();
+}
+
+void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
+}  // namespace
+
+void BuildingSystem::OnInit() {
+    resourcePrefabs.insert_or_assign(ResourceType::Money,
+                                     engine::TemplateRef(config->DollarTransitionPrefab()));
+    resourcePrefabs.insert_or_assign(ResourceType::Wood,
+                                     engine::TemplateRef(config->WoodTransitionPrefab()));
+    resourcePrefabs.insert_or_assign(ResourceType::Stone,
+                                     engine::TemplateRef(config->StoneTransitionPrefab()));
+    auto& hub = scene().Module<engine::SignalHub>();
+    onLighthouseUpgradeSignal = &hub.Get<OnLighthouseUpgradeSignal>();
+    engine::Ref<BuildingSystem> self(this);
+    hub.Get<OnPutResourceForBuildingSignal>().AddListener([self](engine::Ref<::Building> b) {
+        if (self) self->Building(b);
+    });
+    // The zones of the level hold their data; their reaction to the player comes with them here.
+    FillZoneTrigger::AttachAll(game->Level->gameObject());
+    LoadingAllBuildings();
+    InitializeLightHouse();
+    InitializeeBuildingPriceHolders();
+}
+
+void BuildingSystem::LoadingAllBuildings() {
+    const bool firstLaunch = player->BuildingUpgradeSaves.empty();
+    bool extended = false;
+    const auto& buildings = game->Level->Buildings();
+    for (std::size_t i = 0; i < buildings.size(); ++i) {
+        if (!buildings[i]) continue;
+        // A record written before the level had this building gets it as on a first launch.
+        if (firstLaunch || i >= player->BuildingUpgradeSaves.size() ||
+            i >= player->BuildingUpgradsHolders.size()) {
+            LoadFirstLaunch(*buildings[i]);
+            extended = !firstLaunch;
+        } else {
+            LoadSaved(*buildings[i], i);
+        }
+    }
+    if (firstLaunch || extended) Save();
+}
+
+void BuildingSystem::LoadFirstLaunch(::Building& building) {
+    const auto& own = building.BuildingUpgradsHolder();
+    const std::int32_t level = own->BuildingUpgradeLevelSave->Level;
+    const float health = HealthForLevel(level);
+    building.Health = health;
+    building.HealthMax = health;
+    own->BuildingUpgradeLevelSave->Health = health;
+    player->BuildingUpgradsHolders.push_back(own);
+    player->BuildingUpgradeSaves.push_back(own->BuildingUpgradeLevelSave);
+    building.AllBuildingPartCompleted =
+        static_cast<std::size_t>(std::max(level, 0)) >= StepCount(building);
+    InitializeIcons(building);
+    ChangeBuildingVisualByLevel(building, level);
+}
+
+void BuildingSystem::LoadSaved(::Building& building, std::size_t index) {
+    const auto& saved = player->BuildingUpgradeSaves[index];
+    const std::int32_t level = saved ? saved->Level : 0;
+    const float health = saved ? saved->Health : 0.0f;
+    const auto& own = building.BuildingUpgradsHolder();
+    own->BuildingUpgradeLevelSave->Level = level;
+    own->BuildingUpgradeLevelSave->Health = health;
+    building.Health = health;
+    building.HealthMax = HealthForLevel(level);
+    building.AllBuildingPartCompleted =
+        static_cast<std::size_t>(std::max(level, 0)) >= StepCount(building);
+    if (const auto& holder = player->BuildingUpgradsHolders[index])
+        LoadResourcesBuilding(holder->BuildingUpgrads, building);
+    ChangeBuildingVisualByLevel(building, level);
+    SetUIResourceForBuilding(building, level);
+    InitializeIcons(building);
+}
+
+void BuildingSystem::LoadResourcesBuilding(
+    const std::vector<std::shared_ptr<Corvel::BuildingLevelUpgrade>>& loadUpgradeHolders,
+    ::Building& building) {
+    const auto& ownSteps = building.BuildingUpgradsHolder()->BuildingUpgrads;
+    // Full health, or no health to lose, owes nothing.
+    const float missing = building.HealthMax > 0.0f && building.Health < building.HealthMax
+                              ? 1.0f - building.Health / building.HealthMax
+                              : 0.0f;
+    const std::size_t steps = std::min(loadUpgradeHolders.size(), ownSteps.size());
+    for (std::size_t k = 0; k < steps; ++k) {
+        if (!loadUpgradeHolders[k] || !ownSteps[k]) continue;
+        const auto& saved = loadUpgradeHolders[k]->ResourceTypeForBuildingUpgrade;
+        const auto& own = ownSteps[k]->ResourceTypeForBuildingUpgrade;
+        const std::size_t entries = std::min(saved.size(), own.size());
+        for (std::size_t j = 0; j < entries; ++j) {
+            if (!saved[j] || !own[j]) continue;
+            own[j]->Current = saved[j]->Current;
+            own[j]->RepairResourceNeaded = static_cast<std::int32_t>(
+                std::ceil(config->ResourcePercentByPriceRepair() *
+                          static_cast<float>(own[j]->ResourceCount) * missing));
+        }
+    }
+}
+
+void BuildingSystem::ChangeBuildingVisualByLevel(::Building& building, std::int32_t level) {
+    if (level < 1) return;
+    const auto& own = building.BuildingUpgradsHolder();
+    building.Activate = own->BuildingUpgradeLevelSave->Health != 0.0f;
+    const std::size_t steps = StepCount(building);
+    if (steps > 0) {
+        const std::size_t index = std::min(static_cast<std::size_t>(level), steps) - 1;
+        Show(building.CurrentBuildingVisual, false);
+        if (own->BuildingUpgrads[index])
+            building.CurrentBuildingVisual = own->BuildingUpgrads[index]->BuildingVisual;
+        Show(building.CurrentBuildingVisual, true);
+    }
+    if (auto* line = dynamic_cast<TrolleyBuilding*>(&building)) {
+        line->OnBuilding();
+        TrackVisual::Lay(*line);
+    }
+}
+
+void BuildingSystem::InitializeLightHouse() {
+    for (PosChecker* checker : scene().FindObjectsOfType<PosChecker>(true))
+        PosCheckerLight::ReSet(*checker);
+    for (const auto& lighthouse : game->Level->Lighthouse()) {
+        if (!lighthouse || !lighthouse->Building()) continue;
+        ::Building& building = *lighthouse->Building();
+        if (building.BuildingUpgradsHolder()->BuildingUpgradeLevelSave->Health > 0.0f) {
+            LighthouseLight::PreStart(*lighthouse);
+        } else {
+            LighthouseLight::DisableLightHouse(*lighthouse);
+            Show(building.BrokenBuildingVisual, true);
+            Show(building.CurrentBuildingVisual, false);
+        }
+    }
+}
+
+void BuildingSystem::InitializeeBuildingPriceHolders() {
+    for (const auto& building : game->Level->Buildings())
+        if (building) UpdatePriceUI(*building);
+}
+
+std::shared_ptr<Corvel::BuildingUpgradsHolder> BuildingSystem::PersistedHolder(
+    const ::Building& building) const {
+    const std::int32_t id = building.BuildingUpgradsHolder()->BuildID();
+    for (const auto& holder : player->BuildingUpgradsHolders)
+        if (holder && holder->BuildID() == id) return holder;
+    return nullptr;
+}
+
+float BuildingSystem::HealthForLevel(std::int32_t level) const {
+    return config->HousesHealthBase() +
+           config->HousesHealthPerLevelMultiply() * static_cast<float>(level);
+}
+
+engine::Vec3 BuildingSystem::PlayerPosition() const {
+    return game->Player ? game->Player->transform().position() : engine::Vec3(0.0f);
+}
+
+void BuildingSystem::Save() const {
+    if (Corvel::Bootstrap* root = Corvel::Bootstrap::Instance()) root->SaveGame();
+}

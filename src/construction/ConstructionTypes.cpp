@@ -1,0 +1,12 @@
+#include "construction/ConstructionTypes.h"
+
+#include "construction/BuildingSystem.h"
+#include "construction/FillZoneTrigger.h"
+#include "engine/content/TypeBuilder.h"
+
+void RegisterConstructionTypes(engine::TypeRegistry& registry) {
+    registry.Component<BuildingSystem>("BuildingSystem")
+        .Field("ResTransitionDuration", &BuildingSystem::ResTransitionDuration)
+        .Field("BuildingUpgradeEffect", &BuildingSystem::BuildingUpgradeEffect);
+    registry.Component<FillZoneTrigger>("FillZoneTrigger");
+}

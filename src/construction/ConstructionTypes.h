@@ -1,0 +1,6 @@
+#pragma once
+
+#include "engine/content/TypeRegistry.h"
+
+// BuildingSystem with its authored fields, and the fill zones' trigger.
+void RegisterConstructionTypes(engine::TypeRegistry& registry);

@@ -1,0 +1,73 @@
+#include "data/check/LevelGeometry.h"
+
+#include <cmath>
+
+#include "data/world/Level.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/graphics/GroundRenderer.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace content_check {
+
+namespace {
+
+constexpr const char* kHotTrigger = "Hot Trigger";
+constexpr float kGridStep = 0.5f;
+
+bool InsideOutline(const std::vector<engine::Vec2>& outline, float x, float z) {
+    bool inside = false;
+    for (std::size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++) {
+        const engine::Vec2& a = outline[i];
+        const engine::Vec2& b = outline[j];
+        if ((a.y > z) != (b.y > z) && x < a.x + (z - a.y) * (b.x - a.x) / (b.y - a.y))
+            inside = !inside;
+    }
+    return inside;
+}
+
+}  // namespace
+
+float HorizontalDistance(const engine::Vec3& a, const engine::Vec3& b) {
+    return std::hypot(a.x - b.x, a.z - b.z);
+}
+
+LevelGeometry::LevelGeometry(const Level& level)
+    : physics_(level.scene().GetModule<engine::PhysicsWorld>()) {
+    for (const engine::GroundRenderer* ground :
+         level.gameObject().GetComponentsInChildren<engine::GroundRenderer>())
+        if (ground->outline.size() >= 3) grounds_.push_back(ground);
+}
+
+bool LevelGeometry::OnGround(const engine::Vec3& point) const {
+    for (const engine::GroundRenderer* ground : grounds_) {
+        const engine::Vec3 local = ground->transform().InverseTransformPoint(point);
+        if (InsideOutline(ground->outline, local.x, local.z)) return true;
+    }
+    return false;
+}
+
+bool LevelGeometry::NearHotTrigger(const engine::Vec3& point) const {
+    if (!physics_) return false;
+    for (const engine::Collider* collider : physics_->OverlapSphere(point, kHotTriggerClearance))
+        if (collider->gameObject().name() == kHotTrigger) return true;
+    return false;
+}
+
+float LevelGeometry::FreePatrolShare(const engine::Vec3& origin) const {
+    int total = 0;
+    int free = 0;
+    const int steps = static_cast<int>(2.0f * kPatrolHalfSize / kGridStep);
+    for (int i = 0; i <= steps; ++i) {
+        for (int j = 0; j <= steps; ++j) {
+            const engine::Vec3 point = origin + engine::Vec3(-kPatrolHalfSize + kGridStep * i, 0.0f,
+                                                             -kPatrolHalfSize + kGridStep * j);
+            ++total;
+            if (OnGround(point) && !NearHotTrigger(point)) ++free;
+        }
+    }
+    return total ? static_cast<float>(free) / static_cast<float>(total) : 0.0f;
+}
+
+}  // namespace content_check

@@ -1,0 +1,7 @@
+#pragma once
+
+#include "engine/content/TypeRegistry.h"
+
+// The market and upgrade systems, the upgrade screen and its buttons, and the effect lifetime,
+// with their fields. Needs the framework's UIScreen and the engine's UI types registered first.
+void RegisterEconomyTypes(engine::TypeRegistry& registry);

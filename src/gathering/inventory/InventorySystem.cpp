@@ -1,0 +1,120 @@
+#include "gathering/inventory/InventorySystem.h"
+
+#include <algorithm>
+#include <string>
+
+#include "data/GameConfig.h"
+#include "data/GameData.h"
+#include "data/save/PlayerData.h"
+#include "data/signals/OnPickUpItemSignal.h"
+#include "data/units/Player.h"
+#include "data/world/PickUpItem.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/signal/SignalHub.h"
+#include "engine/tween/TweenManager.h"
+#include "framework/boot/Bootstrap.h"
+
+namespace {
+
+constexpr float kPunchMax = 45.0f;
+constexpr float kPunchDuration = 0.5f;
+constexpr int kPunchVibrato = 10;
+constexpr float kPunchElasticity = 1.0f;
+constexpr float kSettleDuration = 0.5f;
+// The bag rests at this scale, swelling by one per carried unit up to the maximum.
+constexpr std::int32_t kBagRestScale = 100;
+constexpr std::int32_t kBagMaxScale = 110;
+
+constexpr int kDevDamageStep = 5;
+constexpr float kDevTimeScaleStep = 1.0f;
+
+void SetText(const engine::Ref<engine::UiText>& widget, std::string text) {
+    if (widget) widget->text = std::move(text);
+}
+
+}  // namespace
+
+void InventorySystem::OnInit() {
+    player->Reousrces.clear();
+    player->Reousrces.insert_or_assign(ResourceType::Money, player->Money);
+    player->Reousrces.insert_or_assign(ResourceType::Wood, player->Wood);
+    player->Reousrces.insert_or_assign(ResourceType::Stone, player->Stone);
+
+    game->Stack.insert(game->Stack.end(), std::max(player->Wood->Value, 0), 1);
+    game->Stack.insert(game->Stack.end(), std::max(player->Stone->Value, 0), 1);
+
+    game->InventoryMaxCapacity =
+        config->InventoryBaseCapacityEffect() +
+        player->InventoryLevel * config->InventoryMultiplyPerUpgradeLevelCapacityEffect();
+
+    engine::Ref<InventorySystem> self = this;
+    scene().Module<engine::SignalHub>().Get<OnPickUpItemSignal>().AddListener(
+        [self](engine::Ref<PickUpItem> item) {
+            if (self) self->AddItem(item);
+        });
+}
+
+void InventorySystem::OnUpdate() {
+    // With the count of the previous frame.
+    if (game->Player && game->Player->MaxCanvas())
+        game->Player->MaxCanvas()->SetActive(game->InventoryIsFull());
+    game->InventoryCurrentCapacity = player->Wood->Value + player->Stone->Value;
+    if (game->InventoryCurrentCapacity != lastResourceCountInInventory) {
+        lastResourceCountInInventory = game->InventoryCurrentCapacity;
+        AnimateBag();
+    }
+    ShowCounters();
+    DevelopmentKeys();
+}
+
+void InventorySystem::AddItem(engine::Ref<PickUpItem> item) {
+    if (!item) return;
+    const auto value = static_cast<std::int32_t>(item->Value());
+    const ResourceType type = item->ResourceType();
+    if (auto holding = player->Reousrces.find(type); holding != player->Reousrces.end())
+        holding->second->Value += value;
+    const auto& quest = player->QuestSave;
+    if (quest && quest->Index == static_cast<std::int32_t>(type)) quest->CollectedProgress += value;
+    if (Corvel::Bootstrap* root = Corvel::Bootstrap::Instance()) root->SaveGame();
+}
+
+void InventorySystem::AnimateBag() {
+    if (!game->Player || !game->Player->Bag()) return;
+    engine::GameObject& bag = *game->Player->Bag();
+    auto& tweens = scene().Module<engine::TweenManager>();
+    tweens.Rewind(bag.transform());
+    tweens.Kill(bag.transform());
+    engine::Random& random = scene().random();
+    const float x = random.RangeFloat(-kPunchMax, kPunchMax);
+    const float y = random.RangeFloat(-kPunchMax, kPunchMax);
+    const float z = random.RangeFloat(-kPunchMax, kPunchMax);
+    engine::Ref<engine::GameObject> target = &bag;
+    std::shared_ptr<Corvel::GameData> shared = game;
+    tweens.PunchScale(bag, {x, y, z}, kPunchDuration, kPunchVibrato, kPunchElasticity)
+        .OnComplete([target, shared] {
+            if (!target) return;
+            // The load when the punch ends, not when it began.
+            const std::int32_t scale =
+                std::min(shared->InventoryCurrentCapacity + kBagRestScale, kBagMaxScale);
+            target->scene()
+                .Module<engine::TweenManager>()
+                .Scale(*target, static_cast<float>(scale), kSettleDuration)
+                .SetEase(engine::Ease::OutBack);
+        });
+}
+
+void InventorySystem::ShowCounters() {
+    if (!screen) return;
+    SetText(screen->InventoryCapacityText, std::to_string(game->InventoryCurrentCapacity) + "/" +
+                                               std::to_string(game->InventoryMaxCapacity));
+    SetText(screen->MoneyCounterText, std::to_string(player->Money->Value));
+    SetText(screen->WoodCounterText, std::to_string(player->Wood->Value));
+    SetText(screen->StoneCounterText, std::to_string(player->Stone->Value));
+}
+
+void InventorySystem::DevelopmentKeys() {
+    if (!scene().Module<engine::Input>().KeyWentDown("D")) return;
+    game->PlayerAttackDamage += kDevDamageStep;
+    scene().time().timeScale += kDevTimeScaleStep;
+}
