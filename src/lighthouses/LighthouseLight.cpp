@@ -72,6 +72,9 @@ float LighthouseLight::ScaleForLevel(const Lighthouse& lighthouse, std::int32_t 
 }
 
 float LighthouseLight::ZoneRadius(const Lighthouse& lighthouse) {
+    // What the trigger volume covers: an unbuilt lighthouse keeps its scale but no volume.
+    if (const auto& listener = lighthouse.collider())
+        return listener->transform().localScale().x * 0.5f;
     return ZoneScale(lighthouse) * 0.5f;
 }
 

@@ -27,6 +27,6 @@ class LighthouseLight {
     static std::int32_t Level(const Lighthouse& lighthouse);
     static std::int32_t BuildID(const Lighthouse& lighthouse);
     static float ScaleForLevel(const Lighthouse& lighthouse, std::int32_t level);
-    // World radius of the zone as it is now.
+    // World radius of the zone's trigger volume as it is now.
     static float ZoneRadius(const Lighthouse& lighthouse);
 };

@@ -14,13 +14,11 @@
 #include "data/save/PlayerData.h"
 #include "data/units/Player.h"
 #include "data/world/Level.h"
-#include "economy/EconomyTypes.h"
 #include "economy/MarketSystem.h"
 #include "economy/UpgradeSystem.h"
 #include "economy/UpgradeUIScreen.h"
 #include "engine/content/RecordReader.h"
 #include "engine/content/TypeBuilder.h"
-#include "engine/graphics/GraphicsTypes.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -48,9 +46,6 @@ class LevelStandInSystem : public Corvel::GameSystem {
 inline engine::TypeRegistry& Registry() {
     engine::TypeRegistry& registry = testing_support::TestWorld::registry();
     static const bool extended = [&registry] {
-        // Whatever the program-wide registration does not hold yet.
-        if (!registry.Find("Button")) engine::RegisterGraphicsTypes(registry);
-        if (!registry.Find("MarketSystem")) RegisterEconomyTypes(registry);
         registry.Component<LevelStandInSystem>("LevelStandInSystem")
             .Field("level", &LevelStandInSystem::level);
         registry.Validate();

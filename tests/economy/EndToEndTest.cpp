@@ -96,8 +96,9 @@ class Player {
         return best;
     }
 
-    // Mines the nearest full spot of the resource empty; the game times of its strikes.
-    std::vector<float> Mine(const std::string& resource) {
+    // Mines the nearest full spot of the resource empty; the game times of its strikes, to within
+    // `framesPerLook` frames.
+    std::vector<float> Mine(const std::string& resource, int framesPerLook = 6) {
         const json spot = NearestSpot(Dump(), resource);
         if (spot.is_null()) {
             ADD_FAILURE() << "no full " << resource << " spot left";
@@ -111,8 +112,8 @@ class Player {
         WalkTo(sx + dx / length * 1.3f, sz + dz / length * 1.3f, 0.3f);  // lifting here starts
         std::vector<float> strikes;
         int left = spot["SpotValue"];
-        for (int frame = 0; frame < 60 * 20; ++frame) {
-            const json now = Step();
+        for (int frame = 0; frame < 60 * 20; frame += framesPerLook) {
+            const json now = Step(framesPerLook);
             const json state = Dump();
             for (const auto& s : state["ResourceSpots"])
                 if (s["name"] == name && s["SpotValue"] < left) {
@@ -168,7 +169,7 @@ TEST(EconomyEndToEnd, GatherSellAndBuyAFasterAxe) {
 
     // Fill the bag, half wood and half stone, and build the nearest upgrade shop with it.
     const int capacity = d["GameData"]["InventoryMaxCapacity"];
-    const std::vector<float> chopBefore = player.Mine("Wood");
+    const std::vector<float> chopBefore = player.Mine("Wood", 1);
     for (int i = 0; i < 4 && Player::Held(player.Dump(), "Wood") < capacity / 2; ++i)
         player.Mine("Wood");
     for (int i = 0; i < 4 && d["GameData"]["InventoryCurrentCapacity"] < capacity; ++i) {
@@ -235,7 +236,7 @@ TEST(EconomyEndToEnd, GatherSellAndBuyAFasterAxe) {
     EXPECT_FLOAT_EQ(d["GameData"]["AxeSpeed"].get<float>(), axeSpeedAfter);
 
     // The next chop strikes faster, in proportion to the speed.
-    const std::vector<float> chopAfter = player.Mine("Wood");
+    const std::vector<float> chopAfter = player.Mine("Wood", 1);
     ASSERT_GE(chopBefore.size(), 3u);
     ASSERT_GE(chopAfter.size(), 3u);
     const float before = MeanInterval(chopBefore), after = MeanInterval(chopAfter);

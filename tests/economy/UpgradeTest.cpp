@@ -111,6 +111,7 @@ TEST_F(Upgrades, AxeAtLevelThreeCostsSeventeenButNeedsSeventeenAndAHalf) {
     Launch(record);
     OpenShop();
     EXPECT_FALSE(game.ButtonAt(kAxe).interactable);
+    EXPECT_NE(game.ButtonAt(kAxe).tint(), game.ButtonAt(kAxe).normalColor) << "looks disabled";
     game.Tap(kAxe);
     EXPECT_EQ(Player().AxeUpgradeLevel, 3) << "a button that is not interactable buys nothing";
 

@@ -138,9 +138,9 @@ TEST(LighthouseBuild, TheNewLightIsSeenWhereItWasDark) {
         const auto dir = FreshDir(carry ? "construction-e2e-lit" : "construction-e2e-dark");
         SeedRecord(dir, target, carry);
         const auto shot = dir / "shot.png";
-        const std::string arguments = "--dt 0.05 --seconds 8 --seed 3 --save-dir " + dir.string() +
-                                      " --input " + WalkIn(dir).string() + " --screenshot " +
-                                      shot.string();
+        const std::string arguments = "--size 360x640 --dt 0.05 --seconds 8 --seed 3 --save-dir " +
+                                      dir.string() + " --input " + WalkIn(dir).string() +
+                                      " --screenshot " + shot.string();
         ASSERT_EQ(RunGame(arguments).exitCode, 0);
         auto measured = CentreBrightness(shot);
         ASSERT_TRUE(measured.has_value()) << "no screenshot at " << shot;

@@ -12,7 +12,8 @@ TEST(ConstructionDump, ListsBuildingsWithTheirKindStepAndTheLighthousesWithTheir
     w.Launch(LevelNode({PlayerNode(),
                         LighthouseNode("Tower", {4, 0, 8}, 1,
                                        {{{"Wood", 2}}, {{"Wood", 6}, {"Money", 3, 1}}}),
-                        BuildingNode("House", {-10, 0, 0}, 0, {{{"Stone", 4}}}, "HelperBuilding")}),
+                        BuildingNode("House", {-10, 0, 0}, 0, {{{"Stone", 4}}}, "HelperBuilding"),
+                        LighthouseNode("Dark", {40, 0, 0}, 0, {{{"Wood", 2}}})}),
              [](engine::GameObject& state) {
                  IslandWorld::Add<LighthouseSystem>(state);
                  IslandWorld::Add<BuildingSystem>(state);
@@ -32,6 +33,9 @@ TEST(ConstructionDump, ListsBuildingsWithTheirKindStepAndTheLighthousesWithTheir
     EXPECT_EQ(dump["Buildings"][1]["kind"], "HelperBuilding");
     EXPECT_EQ(dump["Buildings"][1]["BuildID"], 1);
 
-    EXPECT_EQ(dump["Lighthouses"], nlohmann::json::parse(R"([{"name": "Tower",
-        "position": [4, 0, 8], "IsMain": false, "BuildID": 0, "level": 1, "radius": 7.5}])"));
+    EXPECT_EQ(dump["Lighthouses"], nlohmann::json::parse(R"([
+        {"name": "Tower", "position": [4, 0, 8], "IsMain": false, "BuildID": 0, "level": 1,
+         "radius": 7.5},
+        {"name": "Dark", "position": [40, 0, 0], "IsMain": false, "BuildID": 2, "level": 0,
+         "radius": 0}])"));
 }
