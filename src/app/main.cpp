@@ -11,7 +11,6 @@
 #include "app/Runners.h"
 #include "app/ScriptedInput.h"
 #include "app/WindowShell.h"
-#include "engine/anim/AnimError.h"
 #include "engine/content/ContentError.h"
 #include "engine/prefs/PrefsError.h"
 
@@ -85,8 +84,6 @@ int main(int argc, char** argv) {
     } catch (const engine::PrefsError& e) {
         return Fail(app::kExitSaveStore, std::string("save store unusable: ") + e.what());
     } catch (const engine::ContentError& e) {
-        return Fail(app::kExitContent, std::string("content error: ") + e.what());
-    } catch (const engine::AnimError& e) {
         return Fail(app::kExitContent, std::string("content error: ") + e.what());
     }
 }

@@ -283,7 +283,7 @@ def write_helper():
             children=humanoid("Skin", "Helper", "Wood", hand_children=helper_tools(), height=0.95,
                               eyes="Broken") + [node("Stack", (0, 1.25, -0.4))]),
         node("Lighting", children=[
-            mesh("Beam", "Cylinder", "LampGlow", (0, 3, 0), (0.9, 6, 0.9)),
+            mesh("Beam", "Cylinder", "LightGlow", (0, 3, 0), (0.9, 6, 0.9)),
             mesh("Pool", "Disc", "LampGlow", (0, 0.03, 0), (2.2, 1, 2.2))]),
         node("Fireworks", (0, 2.2, 0), comps=[comp("ParticleEmitter", settings=particles(
             40, (0.8, 1.4), (3, 6), (0.22, 0.0), (1, 0.5, 0.9, 1), (1, 1, 0.3, 0), spread=0.8,

@@ -1,5 +1,7 @@
 #include "app/dump/ConstructionDump.h"
 
+#include "app/dump/DumpValues.h"
+
 #include <algorithm>
 
 #include "data/GameData.h"
@@ -18,22 +20,6 @@ namespace app {
 namespace {
 
 using Entries = std::vector<std::shared_ptr<Corvel::ResourceTypeForBuildingUpgrade>>;
-
-nlohmann::json Position(const engine::Vec3& p) {
-    return {p.x, p.y, p.z};
-}
-
-const char* ResourceName(ResourceType type) {
-    switch (type) {
-        case ResourceType::Money:
-            return "Money";
-        case ResourceType::Wood:
-            return "Wood";
-        case ResourceType::Stone:
-            break;
-    }
-    return "Stone";
-}
 
 const char* Kind(const Building& building, const Level& level) {
     for (const auto& l : level.Lighthouse())
@@ -67,7 +53,7 @@ nlohmann::json Price(const Building& building, const Corvel::BuildingUpgradsHold
         for (std::size_t i = 0; repair && i < repair->size(); ++i)
             if ((*repair)[i] && (*repair)[i]->ResourceType == e->ResourceType)
                 repairNeeded = (*repair)[i]->RepairResourceNeaded;
-        out.push_back({{"ResourceType", ResourceName(e->ResourceType)},
+        out.push_back({{"ResourceType", DumpResourceName(e->ResourceType)},
                        {"ResourceCount", e->ResourceCount},
                        {"Current", e->Current},
                        {"RepairResourceNeaded", repairNeeded}});
@@ -96,7 +82,7 @@ nlohmann::json BuildingsSection(const Corvel::GameData& game, const Corvel::Play
         out.push_back({{"BuildID", building->BuildingUpgradsHolder()->BuildID()},
                        {"name", building->gameObject().name()},
                        {"kind", Kind(*building, *game.Level)},
-                       {"position", Position(at)},
+                       {"position", DumpPosition(at)},
                        {"Level", persisted->BuildingUpgradeLevelSave->Level},
                        {"Health", building->Health},
                        {"HealthMax", building->HealthMax},
@@ -114,7 +100,7 @@ nlohmann::json LighthousesSection(const Corvel::GameData& game) {
     for (const auto& lighthouse : game.Level->Lighthouse()) {
         if (!lighthouse) continue;
         out.push_back({{"name", lighthouse->gameObject().name()},
-                       {"position", Position(lighthouse->transform().position())},
+                       {"position", DumpPosition(lighthouse->transform().position())},
                        {"IsMain", lighthouse->IsMain()},
                        {"BuildID", LighthouseLight::BuildID(*lighthouse)},
                        {"level", LighthouseLight::Level(*lighthouse)},

@@ -1,5 +1,7 @@
 #include "app/dump/EconomyDump.h"
 
+#include "app/dump/DumpValues.h"
+
 #include "data/GameData.h"
 #include "data/world/FillZoneComponent.h"
 #include "data/world/Level.h"
@@ -8,21 +10,10 @@
 
 namespace app {
 
-namespace {
-
-const Corvel::GameData* Game() {
-    const Corvel::Bootstrap* root = Corvel::Bootstrap::Instance();
-    return root && root->GameData() ? root->GameData().get() : nullptr;
-}
-
-nlohmann::json Position(const engine::Vec3& p) {
-    return nlohmann::json::array({p.x, p.y, p.z});
-}
-
-}  // namespace
+namespace {}  // namespace
 
 nlohmann::json DumpUpgradeShops(const engine::Scene&) {
-    const Corvel::GameData* game = Game();
+    const Corvel::GameData* game = DumpGameData();
     if (!game || !game->Level) return nullptr;
     nlohmann::json shops = nlohmann::json::array();
     for (const auto& shop : game->Level->UpgradeShops()) {
@@ -32,13 +23,13 @@ nlohmann::json DumpUpgradeShops(const engine::Scene&) {
                                              ? shop->FillZoneComponent()->gameObject()
                                              : shop->gameObject();
         shops.push_back({{"name", shop->gameObject().name()},
-                         {"position", Position(zone.transform().position())}});
+                         {"position", DumpPosition(zone.transform().position())}});
     }
     return shops;
 }
 
 nlohmann::json DumpMarket(const engine::Scene&) {
-    const Corvel::GameData* game = Game();
+    const Corvel::GameData* game = DumpGameData();
     if (!game) return nullptr;
     return {{"open", game->ShopWindow && game->ShopWindow->activeSelf()}};
 }

@@ -1,5 +1,7 @@
 #include "app/dump/GatheringDump.h"
 
+#include "app/dump/DumpValues.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -21,24 +23,6 @@ namespace {
 
 // The shortest decimal that reads back as the float, as the rest of the dump writes them:
 // 0.7f dumps as 0.7.
-double Num(float value) {
-    if (!std::isfinite(value)) return value;
-    char buffer[64];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    double shortest = 0.0;
-    std::from_chars(buffer, end, shortest);
-    return shortest;
-}
-
-nlohmann::json Vec(const engine::Vec3& v) {
-    return nlohmann::json::array({Num(v.x), Num(v.y), Num(v.z)});
-}
-
-const Corvel::GameData* Game() {
-    const Corvel::Bootstrap* root = Corvel::Bootstrap::Instance();
-    return root && root->GameData() ? root->GameData().get() : nullptr;
-}
-
 nlohmann::json AnimatorParameters(const engine::Animator& animator) {
     nlohmann::json values = nlohmann::json::object();
     const engine::AnimatorController* controller = animator.controller();
@@ -46,7 +30,7 @@ nlohmann::json AnimatorParameters(const engine::Animator& animator) {
     for (const engine::AnimatorParameter& p : controller->parameters) {
         switch (p.kind) {
             case engine::AnimatorParameterKind::Float:
-                values[p.name] = Num(animator.GetFloat(p.name));
+                values[p.name] = DumpNumber(animator.GetFloat(p.name));
                 break;
             case engine::AnimatorParameterKind::Int:
                 values[p.name] = animator.GetInteger(p.name);
@@ -64,32 +48,20 @@ bool Shown(const engine::Ref<engine::GameObject>& object) {
     return object && object->activeSelf();
 }
 
-const char* ResourceName(ResourceType type) {
-    switch (type) {
-        case ResourceType::Money:
-            return "Money";
-        case ResourceType::Wood:
-            return "Wood";
-        case ResourceType::Stone:
-            return "Stone";
-    }
-    return "Wood";
-}
-
 }  // namespace
 
 nlohmann::json DumpPlayer(const engine::Scene&) {
-    const Corvel::GameData* game = Game();
+    const Corvel::GameData* game = DumpGameData();
     if (!game || !game->Player) return nullptr;
     const ::Player& player = *game->Player;
     nlohmann::json out = {
-        {"position", Vec(player.transform().position())},
-        {"rotation", Vec(player.transform().eulerAngles())},
+        {"position", DumpPosition(player.transform().position())},
+        {"rotation", DumpPosition(player.transform().eulerAngles())},
         {"InSafeZone", player.InSafeZone},
     };
     if (const auto& health = player.Damageble()) {
-        out["Health"] = Num(health->Health);
-        out["HealthMaximum"] = Num(health->HealthMaximum);
+        out["Health"] = DumpNumber(health->Health);
+        out["HealthMaximum"] = DumpNumber(health->HealthMaximum);
     }
     if (const auto& miner = player.Miner()) {
         out["Miner"] = {{"Axe", Shown(miner->Axe())},
@@ -102,7 +74,7 @@ nlohmann::json DumpPlayer(const engine::Scene&) {
 }
 
 nlohmann::json DumpResourceSpots(const engine::Scene& scene) {
-    const Corvel::GameData* game = Game();
+    const Corvel::GameData* game = DumpGameData();
     if (!game || !game->Level) return nullptr;
     engine::Resources* resources = nullptr;
     if (const auto* content = scene.GetModule<engine::ContentAccess>())
@@ -112,10 +84,10 @@ nlohmann::json DumpResourceSpots(const engine::Scene& scene) {
         if (!spot) continue;
         spots.push_back({
             {"name", spot->gameObject().name()},
-            {"position", Vec(spot->transform().position())},
+            {"position", DumpPosition(spot->transform().position())},
             {"SpotValue", spot->SpotValue},
             {"SpotMaxValue", spot->SpotMaxValue()},
-            {"resource", ResourceName(gathering::SpotResourceType(*spot, resources))},
+            {"resource", DumpResourceName(gathering::SpotResourceType(*spot, resources))},
         });
     }
     return spots;

@@ -1,13 +1,12 @@
 #include "data/check/LevelGeometry.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "data/world/Level.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Scene.h"
 #include "engine/graphics/GroundRenderer.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/PhysicsWorld.h"
 
 namespace content_check {
 
@@ -33,11 +32,14 @@ float HorizontalDistance(const engine::Vec3& a, const engine::Vec3& b) {
     return std::hypot(a.x - b.x, a.z - b.z);
 }
 
-LevelGeometry::LevelGeometry(const Level& level)
-    : physics_(level.scene().GetModule<engine::PhysicsWorld>()) {
+LevelGeometry::LevelGeometry(const Level& level) {
     for (const engine::GroundRenderer* ground :
          level.gameObject().GetComponentsInChildren<engine::GroundRenderer>())
         if (ground->outline.size() >= 3) grounds_.push_back(ground);
+    for (const engine::Collider* collider :
+         level.gameObject().GetComponentsInChildren<engine::Collider>())
+        if (collider->gameObject().name() == kHotTrigger && collider->enabled())
+            hotShapes_.push_back(collider->worldShape());
 }
 
 bool LevelGeometry::OnGround(const engine::Vec3& point) const {
@@ -49,10 +51,9 @@ bool LevelGeometry::OnGround(const engine::Vec3& point) const {
 }
 
 bool LevelGeometry::NearHotTrigger(const engine::Vec3& point) const {
-    if (!physics_) return false;
-    for (const engine::Collider* collider : physics_->OverlapSphere(point, kHotTriggerClearance))
-        if (collider->gameObject().name() == kHotTrigger) return true;
-    return false;
+    const engine::Shape probe = engine::Sphere{point, kHotTriggerClearance};
+    return std::any_of(hotShapes_.begin(), hotShapes_.end(),
+                       [&](const engine::Shape& shape) { return engine::Overlaps(probe, shape); });
 }
 
 float LevelGeometry::FreePatrolShare(const engine::Vec3& origin) const {

@@ -3,12 +3,12 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/physics/Shapes.h"
 
 class Level;
 
 namespace engine {
 class GroundRenderer;
-class PhysicsWorld;
 }  // namespace engine
 
 namespace content_check {
@@ -24,6 +24,7 @@ class LevelGeometry {
     // A patrol point closer than this to a "Hot Trigger" collider is drawn again.
     static constexpr float kHotTriggerClearance = 1.25f;
 
+    // Takes the collider shapes as they are: make it once the level has woken.
     explicit LevelGeometry(const Level& level);
 
     bool OnGround(const engine::Vec3& point) const;
@@ -33,7 +34,8 @@ class LevelGeometry {
 
   private:
     std::vector<const engine::GroundRenderer*> grounds_;
-    const engine::PhysicsWorld* physics_ = nullptr;
+    // The shapes of the "Hot Trigger" colliders, as the physics query tests them.
+    std::vector<engine::Shape> hotShapes_;
 };
 
 }  // namespace content_check
