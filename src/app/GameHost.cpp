@@ -2,6 +2,8 @@
 
 #include "app/StateDump.h"
 #include "app/TypeRegistration.h"
+#include "data/check/ContentCheck.h"
+#include "engine/content/ContentError.h"
 #include "engine/graphics/GraphicsTypes.h"
 #include "engine/input/Input.h"
 #include "engine/runtime/SceneRequests.h"
@@ -11,6 +13,7 @@
 #include "engine/ui/UiPath.h"
 #include "engine/ui/UiSnapshot.h"
 #include "engine/world/EngineModules.h"
+#include "framework/boot/Bootstrap.h"
 
 namespace app {
 
@@ -88,10 +91,22 @@ std::optional<std::string> GameHost::Queue(const InputAction& action) {
 void GameHost::Step(float dt) {
     if (!scene_) return;
     scene_->Step(dt);
+    if (!checked_) CheckStartedGame();
     if (auto reload = scene_->Module<engine::SceneRequests>().TakeLoadRequest()) {
         scene_.reset();  // the old root component saves as it goes
         BuildScene();
+        checked_ = false;
     }
+}
+
+void GameHost::CheckStartedGame() {
+    checked_ = true;
+    // The level is instanced during the first frame; the demonstration scene has no game.
+    if (!Corvel::Bootstrap::Instance()) return;
+    const content_check::Report report = content_check::CheckRunningGame(*scene_, *resources_);
+    if (report.ok()) return;
+    const content_check::Violation& first = report.violations.front();
+    throw engine::ContentError(first.file, first.place, first.message);
 }
 
 void GameHost::Resize(int width, int height) {

@@ -54,6 +54,8 @@ class GameHost {
   private:
     std::optional<std::string> QueueClick(const std::string& path);
     void BuildScene();
+    // Authored content that breaks a rule of the game stops start-up like a loading error.
+    void CheckStartedGame();
     void InstallModules(engine::Scene& scene);
     void LoadWorld(engine::Scene& scene);
 
@@ -62,6 +64,7 @@ class GameHost {
     engine::TypeRegistry registry_;
     std::unique_ptr<engine::Resources> resources_;
     std::unique_ptr<engine::Scene> scene_;
+    bool checked_ = false;
 };
 
 }  // namespace app

@@ -71,3 +71,25 @@ TEST(DemoScene, ControlAnswersUiWithTheButtonAndItsText) {
         label = label || t["text"] == "Clicks: 1";
     EXPECT_TRUE(label);
 }
+
+TEST(GameContent, ABrokenRuleStopsStartUpWithCodeThreeNamingTheFile) {
+    const auto dir = FreshDir("broken-rule");
+    std::filesystem::copy(LK_SOURCE_DIR "/content", dir / "content",
+                          std::filesystem::copy_options::recursive);
+    const auto configPath = dir / "content" / "Config" / "GameConfig.json";
+    nlohmann::ordered_json config = nlohmann::ordered_json::parse(std::ifstream(configPath));
+    config["EnemiesInAttackEvent"] = 0;
+    std::ofstream(configPath) << config.dump(2);
+    const std::string command = std::string(LK_GAME_BINARY) + " --headless --frames 3 --save-dir " +
+                                dir.string() + " --content " + (dir / "content").string() + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buffer[4096];
+    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        out.append(buffer, n);
+    const int status = pclose(pipe);
+    EXPECT_EQ(WEXITSTATUS(status), 3);
+    EXPECT_NE(out.find("GameConfig.json"), std::string::npos) << out;
+    EXPECT_NE(out.find("EnemiesInAttackEvent"), std::string::npos) << out;
+}
