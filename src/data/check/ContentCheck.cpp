@@ -107,7 +107,8 @@ Report CheckRunningGame(engine::Scene& scene, engine::Resources& resources) {
     }
     for (const Level* level : levels)
         report.Append(CheckLevel(*level, resources,
-                                 resources.FilePath("Levels/" + level->gameObject().name())));
+                                 resources.FilePath("Levels/" + level->gameObject().name()),
+                                 LevelMoment::Running));
     return report;
 }
 

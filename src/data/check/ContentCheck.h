@@ -48,7 +48,11 @@ Report CheckConfig(const Corvel::GameConfig& config, engine::Resources& resource
 // exactly one main lighthouse, light slots the shader reads, spots with enough pieces, price
 // panels with rows for wood, stone and coins in that order, the player's parts and tool packs,
 // helpers tied to houses, trolleys with paths, spawners with free patrol ground.
-Report CheckLevel(const Level& level, engine::Resources& resources, const std::string& file);
+// Authored: as the file places everything. Running: after start-up placed the player from the
+// save, so where the player stands is not a rule.
+enum class LevelMoment { Authored, Running };
+Report CheckLevel(const Level& level, engine::Resources& resources, const std::string& file,
+                  LevelMoment moment = LevelMoment::Authored);
 
 // Loads every content file under the resources' root the way the game reads it: object trees
 // (scenes, levels, templates, system templates) are built in a scratch scene, materials,

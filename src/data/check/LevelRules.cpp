@@ -57,8 +57,10 @@ int AuthoredLevel(const Building& building) {
 
 class LevelChecker {
   public:
-    LevelChecker(const Level& level, engine::Resources& resources, std::string file, Report& report)
+    LevelChecker(const Level& level, engine::Resources& resources, std::string file, Report& report,
+                 LevelMoment moment)
         : level_(level),
+          moment_(moment),
           probe_(resources),
           file_(std::move(file)),
           report_(report),
@@ -191,7 +193,8 @@ class LevelChecker {
         if (!main.Building()) return;
         const int level = AuthoredLevel(*main.Building());
         if (level < 1) return Fail(main, "the main lighthouse must start built (level 1 or more)");
-        if (!level_.Player()) return;
+        // In a running game the player stands where the save put them, not at the start.
+        if (!level_.Player() || moment_ == LevelMoment::Running) return;
         const float radius = LightRadius(main, level);
         const float distance = HorizontalDistance(level_.Player()->transform().position(),
                                                   main.transform().position());
@@ -446,6 +449,7 @@ class LevelChecker {
     }
 
     const Level& level_;
+    LevelMoment moment_;
     TemplateProbe probe_;
     std::string file_;
     Report& report_;
@@ -454,9 +458,10 @@ class LevelChecker {
 
 }  // namespace
 
-Report CheckLevel(const Level& level, engine::Resources& resources, const std::string& file) {
+Report CheckLevel(const Level& level, engine::Resources& resources, const std::string& file,
+                  LevelMoment moment) {
     Report report;
-    LevelChecker(level, resources, file, report).Run();
+    LevelChecker(level, resources, file, report, moment).Run();
     return report;
 }
 
