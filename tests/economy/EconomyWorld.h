@@ -27,32 +27,15 @@
 #include "engine/ui/UiText.h"
 #include "framework/boot/Bootstrap.h"
 #include "framework/save/PlayerDataInstaller.h"
+#include "support/LevelStandIn.h"
 #include "support/TestWorld.h"
 
 namespace economy_test {
 
-// Stands in for the start-up systems: hands the test level and its player to the game data.
-class LevelStandInSystem : public Corvel::GameSystem {
-    CORVEL_SYSTEM(LevelStandInSystem)
-
-  public:
-    engine::Ref<::Level> level;
-    void OnInit() override {
-        game->Level = level;
-        if (level) game->Player = level->Player();
-    }
-};
+using testing_support::LevelStandInSystem;
 
 inline engine::TypeRegistry& Registry() {
-    engine::TypeRegistry& registry = testing_support::TestWorld::registry();
-    static const bool extended = [&registry] {
-        registry.Component<LevelStandInSystem>("LevelStandInSystem")
-            .Field("level", &LevelStandInSystem::level);
-        registry.Validate();
-        return true;
-    }();
-    (void)extended;
-    return registry;
+    return testing_support::RegistryWithLevelStandIn();
 }
 
 // Tuning the tests reason about; a test may override single values.

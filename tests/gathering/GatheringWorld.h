@@ -34,6 +34,7 @@
 #include "framework/save/PlayerDataInstaller.h"
 #include "gathering/GatheringTypes.h"
 #include "gathering/joystick/JoystickMono.h"
+#include "support/LevelStandIn.h"
 #include "support/TestWorld.h"
 
 namespace gathering_test {
@@ -41,31 +42,10 @@ namespace gathering_test {
 inline constexpr const char* kTestContent = LK_SOURCE_DIR "/tests/gathering/content";
 inline constexpr const char* kGatheringFile = LK_SOURCE_DIR "/content/Systems/Gathering.json";
 
-// Stands in for the start-up systems: hands the test level and its player to the game data.
-class LevelStandInSystem : public Corvel::GameSystem {
-    CORVEL_SYSTEM(LevelStandInSystem)
-
-  public:
-    engine::Ref<::Level> level;
-    void OnInit() override {
-        game->Level = level;
-        if (level) game->Player = level->Player();
-    }
-};
+using testing_support::LevelStandInSystem;
 
 inline engine::TypeRegistry& Registry() {
-    engine::TypeRegistry& registry = testing_support::TestWorld::registry();
-    static const bool extended = [&registry] {
-        // Whatever the program-wide registration does not hold yet.
-        if (!registry.Find("Canvas")) engine::RegisterGraphicsTypes(registry);
-        if (!registry.Find("JoystickMono")) RegisterGatheringTypes(registry);
-        registry.Component<LevelStandInSystem>("LevelStandInSystem")
-            .Field("level", &LevelStandInSystem::level);
-        registry.Validate();
-        return true;
-    }();
-    (void)extended;
-    return registry;
+    return testing_support::RegistryWithLevelStandIn();
 }
 
 inline engine::Json ReadJsonFile(const std::filesystem::path& path) {
