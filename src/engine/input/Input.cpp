@@ -2,6 +2,10 @@
 
 namespace engine {
 
+void Input::Queue(InputEvent event) {
+    queued_.push_back(std::move(event));
+}
+
 void Input::BeginFrame(Scene&) {
     wentDown_ = false;
     wentUp_ = false;

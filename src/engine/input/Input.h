@@ -29,7 +29,8 @@ using InputEvent = std::variant<PointerDown, PointerMove, PointerUp, KeyDown>;
 // start of every frame. Positions are screen pixels with the origin at the bottom left.
 class Input : public SceneModule {
   public:
-    void Queue(InputEvent event) { queued_.push_back(std::move(event)); }
+    // Out of line: g++ 12 reports a false maybe-uninitialized when this is inlined into callers.
+    void Queue(InputEvent event);
     void BeginFrame(Scene&) override;
 
     bool pointerDown() const { return wentDown_; }
