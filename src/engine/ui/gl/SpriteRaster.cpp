@@ -9,15 +9,38 @@ namespace {
 
 constexpr int kSamples = 4;  // per pixel along each axis
 
-float Edge(Vec2 a, Vec2 b, Vec2 p) {
-    return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
-}
+// Sample columns [first, last] of one sample row that a triangle covers.
+struct Span {
+    int first = 0;
+    int last = -1;
+};
 
-bool Inside(const SpriteTriangle& t, Vec2 p) {
-    const float e0 = Edge(t.p[0], t.p[1], p);
-    const float e1 = Edge(t.p[1], t.p[2], p);
-    const float e2 = Edge(t.p[2], t.p[0], p);
-    return (e0 >= 0 && e1 >= 0 && e2 >= 0) || (e0 <= 0 && e1 <= 0 && e2 <= 0);
+// Where the row at height `y` crosses the triangle's edges. Rows are walked span by span rather
+// than testing every sample of the bounding box: thin fan triangles of round shapes would
+// otherwise test a box many times their area.
+Span RowSpan(const SpriteTriangle& t, float y, int n) {
+    float lo = 2.0f;
+    float hi = -1.0f;
+    for (int i = 0; i < 3; ++i) {
+        const Vec2 a = t.p[i];
+        const Vec2 b = t.p[(i + 1) % 3];
+        if (y < std::min(a.y, b.y) || y > std::max(a.y, b.y)) continue;
+        if (a.y == b.y) {
+            lo = std::min({lo, a.x, b.x});
+            hi = std::max({hi, a.x, b.x});
+            continue;
+        }
+        const float x = a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y);
+        lo = std::min(lo, x);
+        hi = std::max(hi, x);
+    }
+    if (hi < lo) return {};
+    // Columns whose centres (x + 0.5) / n lie inside [lo, hi].
+    Span span{static_cast<int>(std::ceil(lo * n - 0.5f)),
+              static_cast<int>(std::floor(hi * n - 0.5f))};
+    span.first = std::max(span.first, 0);
+    span.last = std::min(span.last, n - 1);
+    return span;
 }
 
 }  // namespace
@@ -27,18 +50,15 @@ Image RasterizeSprite(const SpriteGeometry& geometry, int size) {
     // Shade of the topmost triangle per sample; negative where nothing covers it.
     std::vector<float> samples(static_cast<std::size_t>(n) * n, -1.0f);
     for (const SpriteTriangle& t : geometry) {
-        Vec2 lo = glm::min(t.p[0], glm::min(t.p[1], t.p[2]));
-        Vec2 hi = glm::max(t.p[0], glm::max(t.p[1], t.p[2]));
-        // Sample columns x and rows y (top down) whose centres may fall in the triangle.
-        const int x0 = std::max(0, static_cast<int>(std::floor(lo.x * n)));
-        const int x1 = std::min(n - 1, static_cast<int>(std::ceil(hi.x * n)));
-        const int y0 = std::max(0, static_cast<int>(std::floor((1.0f - hi.y) * n)));
-        const int y1 = std::min(n - 1, static_cast<int>(std::ceil((1.0f - lo.y) * n)));
+        const float lo = std::min({t.p[0].y, t.p[1].y, t.p[2].y});
+        const float hi = std::max({t.p[0].y, t.p[1].y, t.p[2].y});
+        // Sample rows run top down.
+        const int y0 = std::max(0, static_cast<int>(std::floor((1.0f - hi) * n)));
+        const int y1 = std::min(n - 1, static_cast<int>(std::ceil((1.0f - lo) * n)));
         for (int y = y0; y <= y1; ++y) {
-            for (int x = x0; x <= x1; ++x) {
-                const Vec2 p((x + 0.5f) / n, 1.0f - (y + 0.5f) / n);
-                if (Inside(t, p)) samples[static_cast<std::size_t>(y) * n + x] = t.shade;
-            }
+            const Span span = RowSpan(t, 1.0f - (y + 0.5f) / n, n);
+            float* row = samples.data() + static_cast<std::size_t>(y) * n;
+            if (span.first <= span.last) std::fill(row + span.first, row + span.last + 1, t.shade);
         }
     }
     Image image{size, size, std::vector<std::uint8_t>(static_cast<std::size_t>(size) * size * 4)};
