@@ -1,6 +1,6 @@
 // Start-up cost of the island, in one run and with the offscreen video driver:
-//   - launch of the real game (windowed control mode) until its first drawn frame, which is the
-//     frame in which the level is instanced and drawn, next to
+//   - launch of the real game (the windowed game, one frame) until it reports its first drawn
+//     frame, the frame in which the level is instanced and drawn, next to
 //   - launch of a bare SDL2 + OpenGL ES window that clears once (this program, re-started with
 //     --bare-window), the floor any SDL game pays;
 //   - the peak resident memory of a headless run of the island (10 s of play) against its
@@ -29,6 +29,8 @@ namespace {
 
 constexpr double kMemoryBudgetMb = 64.0;
 constexpr int kHeadlessFrames = 600;
+constexpr const char* kBareDrawn = "{\"ok\":true}";
+constexpr const char* kGameDrawn = "first frame drawn";
 
 using Clock = std::chrono::steady_clock;
 
@@ -47,7 +49,7 @@ int BareWindow() {
     glClear(GL_COLOR_BUFFER_BIT);
     SDL_GL_SwapWindow(window);
     glFinish();
-    std::puts("{\"ok\":true}");
+    std::puts(kBareDrawn);
     std::fflush(stdout);
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);
@@ -72,10 +74,9 @@ Child Spawn(const std::vector<std::string>& args) {
     child.pid = fork();
     if (child.pid == 0) {
         dup2(toChild[0], STDIN_FILENO);
+        // Both streams: the game reports its first frame in its log.
         dup2(fromChild[1], STDOUT_FILENO);
-        // The game's log lines would only be noise between the figures.
-        const int quiet = open("/dev/null", O_WRONLY);
-        if (quiet >= 0) dup2(quiet, STDERR_FILENO);
+        dup2(fromChild[1], STDERR_FILENO);
         close(toChild[1]);
         close(fromChild[0]);
         std::vector<char*> argv;
@@ -111,25 +112,19 @@ int Finish(Child& child, rusage* usage = nullptr) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Seconds from fork to the first answer line that reports success.
-double TimeToFirstFrame(const std::vector<std::string>& args, const char* command) {
+// Seconds from fork to the first output line that holds `marker`.
+double TimeToFirstFrame(const std::vector<std::string>& args, const char* marker) {
     const auto start = Clock::now();
     Child child = Spawn(args);
-    if (command) {
-        std::fputs(command, child.in);
-        std::fflush(child.in);
-    }
     std::string line;
     bool drawn = false;
     while (ReadLine(child.out, line))
-        if (line.find("\"ok\":true") != std::string::npos) {
+        if (line.find(marker) != std::string::npos) {
             drawn = true;
             break;
         }
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    if (command) {
-        std::fputs("{\"cmd\":\"quit\"}\n", child.in);
-        std::fflush(child.in);
+    while (ReadLine(child.out, line)) {
     }
     // The exit code is not looked at: a sanitizer build reports the GL driver's own leaks.
     const int code = Finish(child);
@@ -189,10 +184,10 @@ int main(int argc, char** argv) {
     std::vector<double> bare;
     std::vector<double> island;
     for (int i = 0; i < runs; ++i) {
-        bare.push_back(TimeToFirstFrame({self, "--bare-window"}, nullptr));
+        bare.push_back(TimeToFirstFrame({self, "--bare-window"}, kBareDrawn));
         const std::string saves = FreshSaveDir("launch");
-        island.push_back(TimeToFirstFrame({game, "--control", "--save-dir", saves},
-                                          "{\"cmd\":\"step\",\"frames\":1}\n"));
+        island.push_back(
+            TimeToFirstFrame({game, "--frames", "1", "--save-dir", saves}, kGameDrawn));
         std::filesystem::remove_all(saves);
     }
     const double peak = PeakMemoryMb(game);

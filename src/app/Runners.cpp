@@ -55,4 +55,10 @@ bool WriteDump(GameHost& host, const std::string& path) {
     return static_cast<bool>(file);
 }
 
+int FinishRun(GameHost& host, const Options& options, int code) {
+    if (options.dumpFile && !WriteDump(host, *options.dumpFile)) code = kExitUsage;
+    host.Shutdown();
+    return code;
+}
+
 }  // namespace app

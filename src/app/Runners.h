@@ -21,4 +21,8 @@ int RunControl(GameHost& host, std::istream& in, std::ostream& out, double dt);
 // Writes the state dump to `path`; false with a message on failure.
 bool WriteDump(GameHost& host, const std::string& path);
 
+// The end of every run: the --dump-state file, then the host shut down (the game saves). Returns
+// `code`, or the usage code when the dump cannot be written.
+int FinishRun(GameHost& host, const Options& options, int code);
+
 }  // namespace app

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <exception>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -81,17 +83,21 @@ namespace {
 constexpr int kExitNoWindow = 1;
 constexpr double kMaxFrameTime = 0.1;
 
-// The window, the GL renderer and the scene description, made in that order (the renderer needs
-// the window's context) and torn down the other way round.
+// The window and the GL renderer, made in that order (the renderer needs the window's
+// context) and torn down the other way round, and the game they show once it is attached.
 class Shell {
   public:
-    Shell(GameHost& host, const Options& options)
-        : host_(host),
-          window_(engine::WindowOptions{
-              .size = {options.width.value_or(540), options.height.value_or(960)}}) {
+    explicit Shell(const Options& options)
+        : window_(engine::WindowOptions{
+              .size = {options.width.value_or(540), options.height.value_or(960)}}) {}
+
+    // The game and its scene description, which may already hold the game's first frame.
+    void Attach(GameHost& host, std::unique_ptr<engine::SceneRenderer> sceneRenderer) {
+        host_ = &host;
+        sceneRenderer_ = std::move(sceneRenderer);
         const glm::ivec2 drawable = window_.drawableSize();
-        if (drawable.x != host_.settings().width || drawable.y != host_.settings().height)
-            host_.Resize(drawable.x, drawable.y);
+        if (drawable.x != host_->settings().width || drawable.y != host_->settings().height)
+            host_->Resize(drawable.x, drawable.y);
     }
 
     // Window events of one frame; false once the window is closed. Input goes to the game unless
@@ -99,29 +105,37 @@ class Shell {
     bool Pump(bool forwardInput) {
         const engine::WindowEvents events = window_.pollEvents();
         if (events.quitRequested) return false;
-        if (events.resized) host_.Resize(events.drawableSize.x, events.drawableSize.y);
+        if (events.resized) host_->Resize(events.drawableSize.x, events.drawableSize.y);
         if (!forwardInput) return true;
         for (const engine::PointerEvent& e : events.pointer)
-            if (auto action = pointer_.Translate(e)) host_.Queue(*action);
+            if (auto action = pointer_.Translate(e)) host_->Queue(*action);
         for (const std::string& key : events.keysDown) {
             if (key == "F11") continue;  // the window's own: fullscreen
             InputAction action;
             action.kind = InputAction::Kind::Key;
             action.key = key;
-            host_.Queue(action);
+            host_->Queue(action);
         }
         return true;
     }
 
     void Step(float dt) {
-        pause_.Apply(window_.paused(), host_.scene().time());
-        host_.Step(dt);
+        pause_.Apply(window_.paused(), host_->scene().time());
+        host_->Step(dt);
     }
     bool paused() const { return window_.paused(); }
 
     void Draw() {
-        sceneRenderer_.Build(host_.scene(), frame_);
-        renderer_.render(frame_, sceneRenderer_.assets(), sceneRenderer_.globals());
+        sceneRenderer_->Build(host_->scene(), frame_);
+        Render();
+    }
+    // The frame described elsewhere (the first, while the window opened), unless the window's
+    // size has changed it since.
+    void Draw(engine::RenderFrame&& built) {
+        frame_ = std::move(built);
+        if (frame_.viewport != window_.drawableSize())
+            sceneRenderer_->Build(host_->scene(), frame_);
+        Render();
     }
     void Present() { window_.swap(); }
 
@@ -137,27 +151,40 @@ class Shell {
     }
 
   private:
-    GameHost& host_;
+    void Render() { renderer_.render(frame_, sceneRenderer_->assets(), sceneRenderer_->globals()); }
+
     engine::Window window_;
     engine::Renderer renderer_;
-    engine::SceneRenderer sceneRenderer_;
+    GameHost* host_ = nullptr;
+    std::unique_ptr<engine::SceneRenderer> sceneRenderer_;
     engine::RenderFrame frame_;
     PauseHold pause_;
     PrimaryPointer pointer_;
 };
 
-std::unique_ptr<Shell> OpenShell(GameHost& host, const Options& options) {
+void ReportStartFailure(const char* what, const std::exception& e) {
+    std::cerr << "lightkeep: " << what << ": " << e.what() << "\n";
+}
+
+std::unique_ptr<Shell> OpenShell(const Options& options) {
     // Mesa's software GL does its vertex work on a thread of its own only when asked, as a GPU
     // driver would; the user's own setting wins.
     setenv("mesa_glthread", "true", 0);
     try {
-        return std::make_unique<Shell>(host, options);
+        return std::make_unique<Shell>(options);
     } catch (const engine::WindowError& e) {
-        std::cerr << "lightkeep: cannot open the window: " << e.what() << "\n";
+        ReportStartFailure("cannot open the window", e);
     } catch (const engine::RenderError& e) {
-        std::cerr << "lightkeep: cannot draw: " << e.what() << "\n";
+        ReportStartFailure("cannot draw", e);
+    }
+    return nullptr;
+}
+
+std::unique_ptr<engine::SceneRenderer> MakeSceneRenderer() {
+    try {
+        return std::make_unique<engine::SceneRenderer>();
     } catch (const engine::FontError& e) {
-        std::cerr << "lightkeep: cannot read the UI font: " << e.what() << "\n";
+        ReportStartFailure("cannot read the UI font", e);
     }
     return nullptr;
 }
@@ -209,24 +236,78 @@ std::optional<long> StepFrames(const std::string& line) {
     return n;
 }
 
+// The --input script, fed to the host frame by frame.
+class ScriptFeed {
+  public:
+    explicit ScriptFeed(const std::vector<TimedAction>& script) : script_(script) {}
+
+    // Queues the actions due in the frame that ends `elapsed + dt` into the run.
+    void Feed(GameHost& host, double elapsed, double dt) {
+        // An action applies at the first frame whose unscaled time has reached its `t`.
+        while (next_ < script_.size() && script_[next_].t <= elapsed + dt + 1e-9) {
+            if (auto error = host.Queue(script_[next_].action))
+                host.scene().log().Warning("input at t=" + std::to_string(script_[next_].t) +
+                                           " ignored: " + *error);
+            ++next_;
+        }
+    }
+
+  private:
+    const std::vector<TimedAction>& script_;
+    std::size_t next_ = 0;
+};
+
+// The game with its first frame stepped and described, made while the window opens.
+struct FirstFrame {
+    std::unique_ptr<GameHost> host;
+    std::unique_ptr<engine::SceneRenderer> sceneRenderer;  // none: the font is unreadable
+    engine::RenderFrame frame;
+};
+
+FirstFrame LoadFirstFrame(const HostSettings& settings, ScriptFeed& feed, double dt) {
+    FirstFrame first;
+    first.host = std::make_unique<GameHost>(settings);
+    first.sceneRenderer = MakeSceneRenderer();
+    if (!first.sceneRenderer) return first;
+    feed.Feed(*first.host, 0.0, dt);
+    first.host->Step(static_cast<float>(dt));
+    first.sceneRenderer->Build(first.host->scene(), first.frame);
+    return first;
+}
+
+double MillisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
 }  // namespace
 
-int RunWindowed(GameHost& host, const Options& options, const std::vector<TimedAction>& script) {
-    std::unique_ptr<Shell> shell = OpenShell(host, options);
-    if (!shell) return kExitNoWindow;
+int RunWindowed(const HostSettings& settings, const Options& options,
+                const std::vector<TimedAction>& script) {
+    const auto launched = std::chrono::steady_clock::now();
     FrameClock clock(options.dt);
-    std::size_t next = 0;
-    long frames = 0;
-    double elapsed = 0.0;  // unscaled time of the run, across scene reloads
+    ScriptFeed feed(script);
+    const double firstDt = clock.Next();
+    // The window and GL start on this thread while the game loads and takes its first step on
+    // another: the two slow halves of a launch, neither needing the other. The game touches no
+    // window or GL state, and nothing else touches the game until it is handed over.
+    std::future<FirstFrame> loading = std::async(std::launch::async, LoadFirstFrame,
+                                                 std::cref(settings), std::ref(feed), firstDt);
+    std::unique_ptr<Shell> shell = OpenShell(options);
+    FirstFrame first = loading.get();  // rethrows what stopped the load
+    if (!shell || !first.sceneRenderer) return FinishRun(*first.host, options, kExitNoWindow);
+    GameHost& host = *first.host;
+    shell->Attach(host, std::move(first.sceneRenderer));
+    shell->Draw(std::move(first.frame));
+    shell->Present();
+    host.scene().log().Info("first frame drawn " +
+                            std::to_string(std::lround(MillisecondsSince(launched))) +
+                            " ms after launch");
+    long frames = 1;
+    double elapsed = firstDt;  // unscaled time of the run, across scene reloads
     while (!LimitReached(options, frames, elapsed) && shell->Pump(true)) {
         const double dt = clock.Next();
-        // An action applies at the first frame whose unscaled time has reached its `t`.
-        while (next < script.size() && script[next].t <= elapsed + dt + 1e-9) {
-            if (auto error = host.Queue(script[next].action))
-                host.scene().log().Warning("input at t=" + std::to_string(script[next].t) +
-                                           " ignored: " + *error);
-            ++next;
-        }
+        feed.Feed(host, elapsed, dt);
         shell->Step(static_cast<float>(dt));
         elapsed += dt;
         ++frames;
@@ -235,19 +316,22 @@ int RunWindowed(GameHost& host, const Options& options, const std::vector<TimedA
         // Minimised, swapping may not wait for the screen: do not spin.
         if (shell->paused()) std::this_thread::sleep_for(std::chrono::milliseconds(16));
     }
+    int code = kExitOk;
     if (options.screenshotFile) {
         if (auto error = shell->Screenshot(*options.screenshotFile)) {
             std::cerr << "lightkeep: " << *error << "\n";
-            return kExitUsage;
+            code = kExitUsage;
         }
     }
-    return kExitOk;
+    return FinishRun(host, options, code);
 }
 
 int RunWindowedControl(GameHost& host, std::istream& in, std::ostream& out,
                        const Options& options) {
-    std::unique_ptr<Shell> shell = OpenShell(host, options);
-    if (!shell) return kExitNoWindow;
+    std::unique_ptr<Shell> shell = OpenShell(options);
+    std::unique_ptr<engine::SceneRenderer> sceneRenderer = MakeSceneRenderer();
+    if (!shell || !sceneRenderer) return kExitNoWindow;
+    shell->Attach(host, std::move(sceneRenderer));
     ControlSession session(host, options.dt.value_or(1.0 / 60.0),
                            [&shell](const std::string& file) { return shell->Screenshot(file); });
     const std::string oneStep = R"({"cmd":"step","frames":1})";

@@ -44,9 +44,11 @@ class PrimaryPointer {
 // Plays the game in a window (portrait 540 x 960, or --size) until it is closed or the --frames /
 // --seconds limit is reached: window input and the --input script go to the host, the frame time
 // is measured and clamped to 0.1 s (or --dt), the clock stands still while minimised or
-// unfocused, and --screenshot writes the last frame at the end. The caller then shuts the host
-// down. Returns the exit code; a window or GL failure is reported on standard error.
-int RunWindowed(GameHost& host, const Options& options, const std::vector<TimedAction>& script);
+// unfocused, and --screenshot writes the last frame at the end. The game is made here, while the
+// window opens, and finished (dump, shut-down) before returning. Returns the exit code; a window
+// or GL failure is reported on standard error. Throws what the game's start throws.
+int RunWindowed(const HostSettings& settings, const Options& options,
+                const std::vector<TimedAction>& script);
 
 // --control with a window: each stepped frame is also drawn, and "screenshot" writes the frame.
 int RunWindowedControl(GameHost& host, std::istream& in, std::ostream& out, const Options& options);

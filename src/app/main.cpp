@@ -66,21 +66,18 @@ int main(int argc, char** argv) {
     }
 
     try {
+        if (!options.control && !options.headless)
+            return app::RunWindowed(settings, options, script);
         app::GameHost host(settings);
         int code = app::kExitOk;
-        const double dt = options.dt.value_or(1.0 / 60.0);
-        if (options.control && !options.headless) {
+        if (!options.headless) {
             code = app::RunWindowedControl(host, std::cin, std::cout, options);
         } else if (options.control) {
-            code = app::RunControl(host, std::cin, std::cout, dt);
-        } else if (options.headless) {
-            code = app::RunHeadless(host, options, script);
+            code = app::RunControl(host, std::cin, std::cout, options.dt.value_or(1.0 / 60.0));
         } else {
-            code = app::RunWindowed(host, options, script);
+            code = app::RunHeadless(host, options, script);
         }
-        if (options.dumpFile && !app::WriteDump(host, *options.dumpFile)) code = app::kExitUsage;
-        host.Shutdown();
-        return code;
+        return app::FinishRun(host, options, code);
     } catch (const engine::PrefsError& e) {
         return Fail(app::kExitSaveStore, std::string("save store unusable: ") + e.what());
     } catch (const engine::ContentError& e) {
