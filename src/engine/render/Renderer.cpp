@@ -11,6 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/GlProgram.h"
 #include "engine/render/GlStreamBuffer.h"
+#include "engine/render/ImagePadding.h"
 #include "engine/render/LightCircles.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/RenderBatches.h"
@@ -31,6 +32,8 @@ struct GpuMesh {
 struct GpuTexture {
     GLuint id = 0;
     std::uint32_t version = 0;
+    // The image's share of its texture, which is padded to powers of two.
+    glm::vec2 used{1.0f, 1.0f};
 };
 
 struct WorldUniforms {
@@ -189,8 +192,11 @@ Renderer::Impl::Impl() {
     glGenTextures(1, &white);
     glBindTexture(GL_TEXTURE_2D, white);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    // Sampled like every other texture, so that it needs no shader variant of its own.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
         throw RenderError("renderer set-up failed with GL error " + std::to_string(error));
     }
@@ -271,8 +277,17 @@ GLuint Renderer::Impl::gpuTexture(TextureHandle handle, const RenderAssets& asse
     if (gpu.id == 0) glGenTextures(1, &gpu.id);
     glBindTexture(GL_TEXTURE_2D, gpu.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 image.rgba.data());
+    // Every texture is stored at power-of-two sizes: sampling then has one form for all of them
+    // (a software rasteriser builds a shader variant per form, paid for in the first frame) and
+    // older GPUs sample such textures fastest.
+    const bool fits = PowerOfTwoAtLeast(image.width) == image.width &&
+                      PowerOfTwoAtLeast(image.height) == image.height;
+    const Image padded = fits ? Image{} : PadToPowerOfTwo(image);
+    const Image& stored = fits ? image : padded;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, stored.width, stored.height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, stored.rgba.data());
+    gpu.used = {static_cast<float>(image.width) / stored.width,
+                static_cast<float>(image.height) / stored.height};
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -395,6 +410,8 @@ void Renderer::Impl::drawOverlay(const RenderFrame& frame, const RenderAssets& a
     if (frame.overlay.empty()) return;
     overlayScratch.clear();
     for (const OverlayQuad& q : frame.overlay) {
+        gpuTexture(q.texture, assets);  // uploaded first: its padding scales the quad's window
+        const glm::vec2 used = q.texture ? textures[q.texture.id - 1].used : glm::vec2(1.0f);
         const glm::vec2 half = q.size * 0.5f;
         const glm::vec4 shape(half, std::min(q.cornerRadius, std::min(half.x, half.y)),
                               q.radialFill);
@@ -404,7 +421,7 @@ void Renderer::Impl::drawOverlay(const RenderFrame& frame, const RenderAssets& a
             const glm::vec2 uv(glm::mix(q.uvMin.x, q.uvMax.x, c.x),
                                glm::mix(q.uvMax.y, q.uvMin.y, c.y));
             overlayScratch.push_back(
-                {q.position + c * q.size, uv, q.color, (c - 0.5f) * q.size, shape});
+                {q.position + c * q.size, uv * used, q.color, (c - 0.5f) * q.size, shape});
         }
     }
     growOverlayIndices(frame.overlay.size());

@@ -225,6 +225,23 @@ TEST_F(OffscreenRender, OverlayQuadsSitInPixelsFromTheBottomLeft) {
     EXPECT_EQ(top.g, 0);
 }
 
+TEST_F(OffscreenRender, TexturesOfAnySizeFillTheirQuadToTheEdge) {
+    // 3x3: white with a blue right column. Stored padded, it must still reach the quad's edges.
+    Image texture{3, 3, std::vector<std::uint8_t>(36, 255)};
+    for (int y = 0; y < 3; ++y)
+        texture.pixel(2, y)[0] = texture.pixel(2, y)[1] = 0;
+    frame_.overlay = {
+        {.position = {20, 20}, .size = {30, 30}, .texture = assets_.addTexture(texture)}};
+    const Image image = draw();
+    EXPECT_EQ(pixel(image, {22, 35}).sum(), 3 * 255);
+    EXPECT_EQ(pixel(image, {33, 35}).sum(), 3 * 255);  // the blue third starts at 40
+    for (const glm::ivec2 at : {glm::ivec2(48, 35), glm::ivec2(49, 49), glm::ivec2(49, 20)}) {
+        const Rgb edge = pixel(image, at);
+        EXPECT_EQ(edge.b, 255) << at.x << "," << at.y;
+        EXPECT_LT(edge.r, 40) << at.x << "," << at.y;
+    }
+}
+
 TEST_F(OffscreenRender, ScreenshotIsAPngOfTheWindowSizeTopRowFirst) {
     frame_.overlay = {{.position = {0, 310}, .size = {10, 10}, .color = {1, 0, 0, 1}},
                       {.position = {170, 0}, .size = {10, 10}, .color = {0, 0, 1, 1}}};
