@@ -1,6 +1,5 @@
 #include "economy/EconomyTypes.h"
 
-#include "economy/EffectLifetime.h"
 #include "economy/MarketSystem.h"
 #include "economy/UpgradeButton.h"
 #include "economy/UpgradeSystem.h"
@@ -49,6 +48,4 @@ void RegisterEconomyTypes(engine::TypeRegistry& registry) {
         .Field("upgradeEffect", &UpgradeSystem::upgradeEffect)
         .Field("swordUpgradeTutorFinguer", &UpgradeSystem::swordUpgradeTutorFinguer)
         .Field("inventoryUpgradeTutorFinguer", &UpgradeSystem::inventoryUpgradeTutorFinguer);
-    registry.Component<EffectLifetime>("EffectLifetime")
-        .Field("lifetime", &EffectLifetime::lifetime);
 }

@@ -2,7 +2,6 @@
 
 #include "engine/content/TypeBuilder.h"
 #include "framework/ui/UIScreen.h"
-#include "gathering/effects/HitEffectLifetime.h"
 #include "gathering/inventory/GameUIScreen.h"
 #include "gathering/inventory/InventorySystem.h"
 #include "gathering/inventory/PickupSystem.h"
@@ -28,7 +27,6 @@ void RegisterGatheringTypes(engine::TypeRegistry& registry) {
         .Field("MoneyCounterText", &GameUIScreen::MoneyCounterText)
         .Field("WoodCounterText", &GameUIScreen::WoodCounterText)
         .Field("StoneCounterText", &GameUIScreen::StoneCounterText);
-    registry.Component<HitEffectLifetime>("HitEffectLifetime");
 
     registry.Component<JoystickSystem>("JoystickSystem");
     registry.Component<PlayerMovmentSystem>("PlayerMovmentSystem");

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "GatheringWorld.h"
+#include "engine/graphics/EffectLifetime.h"
 #include "engine/runtime/ScreenInfo.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiText.h"
-#include "gathering/effects/HitEffectLifetime.h"
 
 using gathering_test::GatheringWorld;
 
@@ -31,9 +31,9 @@ TEST(GatheringContent, TheHitEffectsLoadStrictlyAndRemoveThemselves) {
         world.resources.Instantiate(*world.scene, name, nullptr, engine::Vec3(1, 0, 1),
                                     engine::IdentityQuat());
         world.Step();
-        ASSERT_EQ(world.scene->FindObjectsOfType<HitEffectLifetime>().size(), 1u);
+        ASSERT_EQ(world.scene->FindObjectsOfType<engine::EffectLifetime>().size(), 1u);
         world.StepSeconds(1.1f);
-        EXPECT_TRUE(world.scene->FindObjectsOfType<HitEffectLifetime>().empty());
+        EXPECT_TRUE(world.scene->FindObjectsOfType<engine::EffectLifetime>().empty());
     }
 }
 

@@ -10,9 +10,9 @@
 #include "data/units/AnimationListener.h"
 #include "data/units/Miner.h"
 #include "data/world/PickUpItem.h"
+#include "engine/graphics/EffectLifetime.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/signal/SignalHub.h"
-#include "gathering/effects/HitEffectLifetime.h"
 
 using gathering_test::GatheringWorld;
 using gathering_test::SpotSpec;
@@ -240,7 +240,7 @@ TEST_F(Mining, AStrikeBouncesTheSpotAndLeavesAHitEffectThatGoesByItself) {
     game.spots = {SpotSpec{.name = "Tree", .position = helperAt + kInReach}};
     Launch();
     HelperStrike("Helper");
-    auto effects = game.world.scene->FindObjectsOfType<HitEffectLifetime>();
+    auto effects = game.world.scene->FindObjectsOfType<engine::EffectLifetime>();
     ASSERT_EQ(effects.size(), 1u);
     EXPECT_NEAR(
         glm::distance(effects[0]->transform().position(), helperAt + engine::Vec3(0, 0.5f, 1)),
@@ -253,7 +253,7 @@ TEST_F(Mining, AStrikeBouncesTheSpotAndLeavesAHitEffectThatGoesByItself) {
     game.StepSeconds(0.85f);
     EXPECT_EQ(visual.transform().localScale(), engine::Vec3(1.0f));
     EXPECT_EQ(game.Tweens().activeCount(), 0u) << "no rewound shake is left behind";
-    EXPECT_TRUE(game.world.scene->FindObjectsOfType<HitEffectLifetime>().empty())
+    EXPECT_TRUE(game.world.scene->FindObjectsOfType<engine::EffectLifetime>().empty())
         << "the test effect lives half a second";
 }
 

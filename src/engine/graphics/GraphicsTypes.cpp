@@ -6,6 +6,7 @@
 #include "engine/content/TypeBuilder.h"
 #include "engine/core/Scene.h"
 #include "engine/graphics/CameraBrain.h"
+#include "engine/graphics/EffectLifetime.h"
 #include "engine/graphics/GraphicsModule.h"
 #include "engine/graphics/GroundRenderer.h"
 #include "engine/graphics/LitCircle.h"
@@ -95,6 +96,7 @@ void RegisterDrawing(TypeRegistry& r) {
     r.Component<ParticleEmitter>("ParticleEmitter")
         .Field("settings", &ParticleEmitter::settings)
         .Field("playOnAwake", &ParticleEmitter::playOnAwake);
+    r.Component<EffectLifetime>("EffectLifetime").Field("lifetime", &EffectLifetime::lifetime);
     r.Component<LitCircle>("LitCircle")
         .Field("slot", &LitCircle::slot)
         .Field("radius", &LitCircle::radius);

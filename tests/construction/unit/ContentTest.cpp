@@ -38,7 +38,14 @@ TEST(AreaContent, TheSystemTemplatesLoadWithTheirSystemsInStartOrder) {
     EXPECT_EQ(SystemsOf(construction), std::vector<std::string>{"BuildingSystem"});
     const auto& effect =
         construction.GetComponentInChildren<BuildingSystem>()->BuildingUpgradeEffect;
-    EXPECT_NE(w.world.Instantiate(effect.name()).GetComponent<engine::ParticleEmitter>(), nullptr);
+    engine::GameObject& played = w.world.Instantiate(effect.name());
+    EXPECT_NE(played.GetComponent<engine::ParticleEmitter>(), nullptr);
+    // One effect per upgrade: each must leave once it has played.
+    const engine::Ref<engine::GameObject> kept(played);
+    w.world.StepSeconds(0.5f);
+    EXPECT_TRUE(kept);
+    w.world.StepSeconds(1.5f);
+    EXPECT_FALSE(kept);
 }
 
 TEST(AreaContent, TheFlightPiecesAreSmallDrawnObjects) {
