@@ -89,7 +89,9 @@ class Shell {
   public:
     explicit Shell(const Options& options)
         : window_(engine::WindowOptions{
-              .size = {options.width.value_or(540), options.height.value_or(960)}}) {}
+              .size = {options.width.value_or(540), options.height.value_or(960)}}) {
+        renderer_.warmUp();
+    }
 
     // The game and its scene description, which may already hold the game's first frame.
     void Attach(GameHost& host, std::unique_ptr<engine::SceneRenderer> sceneRenderer) {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/render/Camera.h"
@@ -13,6 +14,7 @@
 #include "engine/render/GlStreamBuffer.h"
 #include "engine/render/ImagePadding.h"
 #include "engine/render/LightCircles.h"
+#include "engine/render/MeshPrimitives.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/RenderBatches.h"
 #include "engine/render/RenderError.h"
@@ -175,6 +177,7 @@ struct Renderer::Impl {
     void drawParticles(const RenderFrame& frame);
     void drawOverlay(const RenderFrame& frame, const RenderAssets& assets);
     void growOverlayIndices(std::size_t quads);
+    void dropAssetCopies();
 };
 
 Renderer::Impl::Impl() {
@@ -203,6 +206,15 @@ Renderer::Impl::Impl() {
 }
 
 Renderer::Impl::~Impl() {
+    dropAssetCopies();
+    glDeleteTextures(1, &white);
+    const GLuint arrays[] = {shadowVao, particleVao, overlayVao};
+    glDeleteVertexArrays(3, arrays);
+    const GLuint buffers[] = {cornerBuffer, overlayIndices};
+    glDeleteBuffers(2, buffers);
+}
+
+void Renderer::Impl::dropAssetCopies() {
     for (const GpuMesh& m : meshes) {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vertices);
@@ -210,11 +222,8 @@ Renderer::Impl::~Impl() {
     }
     for (const GpuTexture& t : textures)
         glDeleteTextures(1, &t.id);
-    glDeleteTextures(1, &white);
-    const GLuint arrays[] = {shadowVao, particleVao, overlayVao};
-    glDeleteVertexArrays(3, arrays);
-    const GLuint buffers[] = {cornerBuffer, overlayIndices};
-    glDeleteBuffers(2, buffers);
+    meshes.clear();
+    textures.clear();
 }
 
 void Renderer::Impl::setUpQuadArray(GLuint vao) {
@@ -484,6 +493,34 @@ void Renderer::render(const RenderFrame& frame, const RenderAssets& assets,
     r.drawOverlay(frame, assets);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+}
+
+void Renderer::warmUp() {
+    RenderAssets assets;
+    const MeshHandle box = assets.addMesh("box", makeBox());
+    Material solid{.name = "solid"};
+    Material glass{.name = "glass", .color = {1.0f, 1.0f, 1.0f, 0.5f}, .transparent = true};
+    Material flat{.name = "flat", .lit = false};
+    RenderFrame frame;
+    frame.viewport = {8, 8};
+    frame.view = glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 0.0f, -3.0f));
+    frame.projection = glm::perspective(1.0f, 1.0f, 0.1f, 10.0f);
+    for (const Material& m : {solid, glass, flat})
+        frame.items.push_back({.mesh = box, .material = assets.addMaterial(m)});
+    frame.shadows.push_back({});
+    frame.particles.push_back({});
+    const TextureHandle texture =
+        assets.addTexture(Image{2, 2, std::vector<std::uint8_t>(16, 255)});
+    frame.overlay = {{.size = {4, 4}}, {.size = {4, 4}, .texture = texture}};
+    // Uploads first: a driver that draws on a thread of its own may wait for that thread to
+    // finish every queued draw before it takes an upload, and the draws are the slow part.
+    impl_->gpuMesh(box, assets);
+    impl_->gpuTexture(texture, assets);
+    render(frame, assets, ShaderGlobals{});
+    impl_->dropAssetCopies();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glFlush();  // hands the queued draws over now rather than with the first frame
+    impl_->stats = {};
 }
 
 const RenderStats& Renderer::stats() const {

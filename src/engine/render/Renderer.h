@@ -31,6 +31,10 @@ class Renderer {
     Renderer& operator=(const Renderer&) = delete;
 
     void render(const RenderFrame& frame, const RenderAssets& assets, const ShaderGlobals& globals);
+    // Draws one of everything it can draw, then clears: a driver that readies its shaders at
+    // their first draw does that work now, early in a launch, and not in the first frame.
+    // Leaves no GPU copies behind; the framebuffer holds the clear colour afterwards.
+    void warmUp();
     // Counts of the last render().
     const RenderStats& stats() const;
 

@@ -242,6 +242,21 @@ TEST_F(OffscreenRender, TexturesOfAnySizeFillTheirQuadToTheEdge) {
     }
 }
 
+TEST_F(OffscreenRender, WarmUpLeavesNoCopiesOfItsOwnBehind) {
+    renderer_->warmUp();
+    // Handle 1 of the game's assets must not draw the warm-up's mesh or texture of handle 1.
+    const TextureHandle black =
+        assets_.addTexture(Image{2, 2, {0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255}});
+    frame_.overlay = {{.position = {20, 20}, .size = {40, 40}, .texture = black}};
+    frame_.items.push_back(
+        {assets_.addMesh("floor", makePlane(60, 60)), material({1, 0, 0, 1}, false)});
+    const Image image = draw();
+    EXPECT_EQ(pixel(image, {40, 40}).sum(), 0);
+    const Rgb floor = pixel(image, screenOf({0, 0, 20}));
+    EXPECT_EQ(floor.r, 255);
+    EXPECT_EQ(floor.g, 0);
+}
+
 TEST_F(OffscreenRender, ScreenshotIsAPngOfTheWindowSizeTopRowFirst) {
     frame_.overlay = {{.position = {0, 310}, .size = {10, 10}, .color = {1, 0, 0, 1}},
                       {.position = {170, 0}, .size = {10, 10}, .color = {0, 0, 1, 1}}};
