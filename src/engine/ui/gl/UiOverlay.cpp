@@ -75,10 +75,14 @@ void UiOverlay::AppendImage(const UiDrawItem& item, std::vector<OverlayQuad>& ov
 }
 
 void UiOverlay::AppendText(const UiDrawItem& item, std::vector<OverlayQuad>& overlay) {
-    const int pixelSize = static_cast<int>(std::lround(item.fontSize));
-    if (pixelSize < 1) return;
+    const int wanted = static_cast<int>(std::lround(item.fontSize));
+    if (wanted < 1) return;
+    // A world-space text right in front of the camera asks for any size: it is rasterised at
+    // most this large and stretched, rather than asking the font for thousands of pixels.
+    const int pixelSize = std::min(wanted, kMaxTextPixels);
     const TextEntry& entry = TextTexture(item.text, pixelSize);
-    const UiRect placed = AlignText(UprightBox(item.quad), entry.size, item.alignment);
+    const float stretch = wanted > pixelSize ? item.fontSize / static_cast<float>(pixelSize) : 1.0f;
+    const UiRect placed = AlignText(UprightBox(item.quad), entry.size * stretch, item.alignment);
     OverlayQuad q;
     q.position = placed.min;
     q.size = placed.size;

@@ -23,6 +23,7 @@ namespace engine {
 class UiOverlay {
   public:
     static constexpr int kSpriteTextureSize = 128;
+    static constexpr int kMaxTextPixels = 256;
 
     // Throws FontError naming the path when the font cannot be read.
     explicit UiOverlay(RenderAssets& assets, std::string fontPath = kDefaultFontPath);

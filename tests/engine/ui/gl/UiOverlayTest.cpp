@@ -106,6 +106,30 @@ TEST(UiOverlay, TextIsRasterisedPlacedByAlignmentAndFreedWhenGone) {
     EXPECT_EQ(assets.texture(first).width, 0);  // the old text's pixels are gone
 }
 
+TEST(UiOverlay, HugeTextIsRasterisedSmallerAndStretched) {
+    UiScene ui(540, 960);
+    Canvas& canvas = ui.AddCanvas();
+    for (const float size : {200.0f, 6000.0f}) {
+        UiText& label =
+            ui.AddRect(canvas.gameObject(), "Label", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {300, 80})
+                .gameObject()
+                .AddComponent<UiText>();
+        label.text = "7";
+        label.fontSize = size;  // 6000: as a world text a hand's breadth from the camera asks
+    }
+    RenderAssets assets;
+    UiOverlay overlay(assets);
+    std::vector<OverlayQuad> quads;
+    overlay.Append(BuildUiDrawList(ui.scene), quads);
+    ASSERT_EQ(quads.size(), 2u);
+    const engine::Image& huge = assets.texture(quads[1].texture);
+    EXPECT_LE(huge.height, 2 * UiOverlay::kMaxTextPixels);
+    // Drawn 30 times the height of the reference text, with the glyphs' proportions.
+    EXPECT_NEAR(quads[1].size.y / quads[0].size.y, 30.0f, 1.5f);
+    EXPECT_NEAR(quads[1].size.x / quads[1].size.y,
+                static_cast<float>(huge.width) / static_cast<float>(huge.height), 0.01f);
+}
+
 TEST(UiOverlay, MissingFontIsOneClearError) {
     RenderAssets assets;
     try {
