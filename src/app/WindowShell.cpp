@@ -266,9 +266,9 @@ struct FirstFrame {
     engine::RenderFrame frame;
 };
 
-FirstFrame LoadFirstFrame(const HostSettings& settings, ScriptFeed& feed, double dt) {
+FirstFrame LoadFirstFrame(const HostFactory& makeHost, ScriptFeed& feed, double dt) {
     FirstFrame first;
-    first.host = std::make_unique<GameHost>(settings);
+    first.host = makeHost();
     first.sceneRenderer = MakeSceneRenderer();
     if (!first.sceneRenderer) return first;
     feed.Feed(*first.host, 0.0, dt);
@@ -284,8 +284,8 @@ double MillisecondsSince(std::chrono::steady_clock::time_point start) {
 
 }  // namespace
 
-int RunWindowed(const HostSettings& settings, const Options& options,
-                const std::vector<TimedAction>& script) {
+WindowedRun RunWindowed(const HostFactory& makeHost, const Options& options,
+                        const std::vector<TimedAction>& script) {
     const auto launched = std::chrono::steady_clock::now();
     FrameClock clock(options.dt);
     ScriptFeed feed(script);
@@ -294,10 +294,10 @@ int RunWindowed(const HostSettings& settings, const Options& options,
     // another: the two slow halves of a launch, neither needing the other. The game touches no
     // window or GL state, and nothing else touches the game until it is handed over.
     std::future<FirstFrame> loading = std::async(std::launch::async, LoadFirstFrame,
-                                                 std::cref(settings), std::ref(feed), firstDt);
+                                                 std::cref(makeHost), std::ref(feed), firstDt);
     std::unique_ptr<Shell> shell = OpenShell(options);
     FirstFrame first = loading.get();  // rethrows what stopped the load
-    if (!shell || !first.sceneRenderer) return FinishRun(*first.host, options, kExitNoWindow);
+    if (!shell || !first.sceneRenderer) return {kExitNoWindow, std::move(first.host)};
     GameHost& host = *first.host;
     shell->Attach(host, std::move(first.sceneRenderer));
     shell->Draw(std::move(first.frame));
@@ -325,7 +325,7 @@ int RunWindowed(const HostSettings& settings, const Options& options,
             code = kExitUsage;
         }
     }
-    return FinishRun(host, options, code);
+    return {code, std::move(first.host)};
 }
 
 int RunWindowedControl(GameHost& host, std::istream& in, std::ostream& out,

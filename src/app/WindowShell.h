@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -41,14 +43,22 @@ class PrimaryPointer {
     std::int64_t finger_ = 0;
 };
 
+// Makes the game to play; called on a thread of its own while the window opens.
+using HostFactory = std::function<std::unique_ptr<GameHost>()>;
+
+struct WindowedRun {
+    int code = kExitOk;
+    std::unique_ptr<GameHost> host;
+};
+
 // Plays the game in a window (portrait 540 x 960, or --size) until it is closed or the --frames /
 // --seconds limit is reached: window input and the --input script go to the host, the frame time
 // is measured and clamped to 0.1 s (or --dt), the clock stands still while minimised or
-// unfocused, and --screenshot writes the last frame at the end. The game is made here, while the
-// window opens, and finished (dump, shut-down) before returning. Returns the exit code; a window
-// or GL failure is reported on standard error. Throws what the game's start throws.
-int RunWindowed(const HostSettings& settings, const Options& options,
-                const std::vector<TimedAction>& script);
+// unfocused, and --screenshot writes the last frame at the end. The game is made, and takes its
+// first step, while the window opens; the caller finishes it (FinishRun). A window or GL failure
+// is reported on standard error. Throws what making the game throws.
+WindowedRun RunWindowed(const HostFactory& makeHost, const Options& options,
+                        const std::vector<TimedAction>& script);
 
 // --control with a window: each stepped frame is also drawn, and "screenshot" writes the frame.
 int RunWindowedControl(GameHost& host, std::istream& in, std::ostream& out, const Options& options);

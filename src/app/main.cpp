@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -66,8 +67,11 @@ int main(int argc, char** argv) {
     }
 
     try {
-        if (!options.control && !options.headless)
-            return app::RunWindowed(settings, options, script);
+        if (!options.control && !options.headless) {
+            app::WindowedRun run = app::RunWindowed(
+                [&settings] { return std::make_unique<app::GameHost>(settings); }, options, script);
+            return app::FinishRun(*run.host, options, run.code);
+        }
         app::GameHost host(settings);
         int code = app::kExitOk;
         if (!options.headless) {

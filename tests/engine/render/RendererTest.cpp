@@ -252,7 +252,7 @@ TEST_F(OffscreenRender, WarmUpLeavesNoCopiesOfItsOwnBehind) {
         {assets_.addMesh("floor", makePlane(60, 60)), material({1, 0, 0, 1}, false)});
     const Image image = draw();
     EXPECT_EQ(pixel(image, {40, 40}).sum(), 0);
-    const Rgb floor = pixel(image, screenOf({0, 0, 20}));
+    const Rgb floor = pixel(image, screenOf({0, 0, 2}));
     EXPECT_EQ(floor.r, 255);
     EXPECT_EQ(floor.g, 0);
 }

@@ -159,7 +159,9 @@ TEST_F(Windowed, RunsTheFramesPlaysTheScriptOnTimeAndLeavesAScreenshot) {
     late.kind = InputAction::Kind::Move;
     late.x = 70;
     const std::vector<TimedAction> script = {{0.025, down}, {0.035, late}};
-    const int code = RunWindowed(*host_, options_, script);
+    WindowedRun run = RunWindowed([this] { return std::move(host_); }, options_, script);
+    host_ = std::move(run.host);
+    const int code = run.code;
     if (code == 1) GTEST_SKIP() << "no offscreen window here";
     ASSERT_EQ(code, kExitOk);
 
