@@ -163,6 +163,26 @@ INSTANTIATE_TEST_SUITE_P(
              kLevelFile, "Buildings/Lighthouse", "radius 0.5"},
         Case{"NoSpawner", kLevelFile, [](Json& l) { content_test::RemoveChild(l, "Spawner"); },
              kLevelFile, "Level/EnemySpawners", "the level has none"},
+        Case{"NoTutorial", kLevelFile, [](Json& l) { content_test::RemoveChild(l, "Tutorial"); },
+             kLevelFile, "Level 1", "no active Tutorial"},
+        Case{"InactiveTutorial", kLevelFile,
+             [](Json& l) { Child(l, "Tutorial")["active"] = false; }, kLevelFile, "Level 1",
+             "no active Tutorial"},
+        Case{"TwoTutorials", kLevelFile,
+             [](Json& l) {
+                 Json second = Child(l, "Tutorial");
+                 second["name"] = "Tutorial Two";
+                 l["children"].push_back(second);
+             },
+             kLevelFile, "Tutorial Two", "a second active Tutorial"},
+        Case{"TutorialWithoutThirdLighthouse", kLevelFile,
+             [](Json& l) { Component(Child(l, "Tutorial"), "Tutorial").erase("LighthouseThrew"); },
+             kLevelFile, "Tutorial", "Tutorial.LighthouseThrew is empty"},
+        Case{"GroundPointerWithoutPlayer", kLevelFile,
+             [](Json& l) {
+                 Component(Child(l, "Tutorial/Pointer"), "HorizontalTutorArrow").erase("Player");
+             },
+             kLevelFile, "Tutorial/Pointer", "HorizontalTutorArrow.Player is empty"},
         Case{"EnemyBodyWithoutStrike", kEnemyFile,
              [](Json& e) {
                  content_test::RemoveComponent(Child(e, "Body"), "EnemyAttackAnimationListener");

@@ -536,7 +536,34 @@ def level():
         spawners(),
         hot_triggers(),
         instance("Prefabs/Units/Player", "Player", (START[0], 0, START[1])),
-        node("Tutorial", children=[
-            instance("Prefabs/Tutorial/Marker", "Marker"),
-            instance("Prefabs/Tutorial/GroundArrow", "Ground Arrow", (START[0], 0, START[1]))]),
+        tutorial(),
     ])
+
+
+# ---------------------------------------------------------------------------------------------
+# The tutorial's targets. Its helper is the one nearest the first house, which the step before
+# builds; the wood and stone spots are the ones nearest the start (see resources()).
+
+TUTORIAL = "Tutorial"
+TUTORIAL_TARGETS = {
+    "WoodSpot": "Resources/Trees/WoodSpot",
+    "StoneSpot": "Resources/Rocks/StoneSpot",
+    "LighthouseMain": f"{BUILDINGS}/Lighthouse Main",
+    "LighthouseSecond": f"{BUILDINGS}/Lighthouse Second",
+    "LighthouseThrew": f"{BUILDINGS}/Lighthouse Third",
+    "HelperBuilding": f"{BUILDINGS}/House Main",
+    "Helper": "Helpers/Helper Main 1",
+    "UpgradeShopMain": f"{BUILDINGS}/Shop Main",
+    "UpgradeShopSecond": f"{BUILDINGS}/Shop Second",
+    "TrolleyBuilding": f"{BUILDINGS}/{TROLLEY[0]}",
+}
+
+
+def tutorial():
+    fields = {"Arrow": ref(f"{TUTORIAL}/Marker")}
+    fields.update({field: ref(path) for field, path in TUTORIAL_TARGETS.items()})
+    fields["HorizontalTutorArrow"] = ref(f"{TUTORIAL}/Ground Arrow")
+    return node(TUTORIAL, comps=[comp("Tutorial", **fields)], children=[
+        instance("Prefabs/Tutorial/Marker", "Marker"),
+        instance("Prefabs/Tutorial/GroundArrow", "Ground Arrow", (START[0], 0, START[1]), overrides={
+            "": {"HorizontalTutorArrow": {"Player": ref("Player")}}})])

@@ -330,10 +330,13 @@ def write_markers():
     write("Prefabs/Tutorial/Marker.json", node("Tutorial Marker", (1000, 1000, 1000), children=[
         mesh("Arrow", "Cone", "LampGlow", (0, 1.4, 0), (0.7, 0.9, 0.7), rot=(180, 0, 0)),
         mesh("Shaft", "Cylinder", "LampGlow", (0, 2.3, 0), (0.3, 1.0, 0.3))]))
-    write("Prefabs/Tutorial/GroundArrow.json", node("Ground Arrow", children=[
+    # The pointer lies flat on the ground and points along its forward (+Z); the level names
+    # its player.
+    write("Prefabs/Tutorial/GroundArrow.json", node("Ground Arrow", comps=[
+        comp("HorizontalTutorArrow", DistanceHide=7, Arrow=ref("Arrow"))], children=[
         node("Arrow", active=False, children=[
-            mesh("Head", "Cone", "LampGlow", (0, 0.1, 2.1), (0.7, 0.6, 0.7), rot=(90, 0, 0)),
-            mesh("Tail", "Box", "LampGlow", (0, 0.1, 1.5), (0.25, 0.06, 0.8))])]))
+            mesh("Head", "Cone", "LampGlow", (0, 0.1, 2.1), (0.8, 0.7, 0.1), rot=(90, 0, 0)),
+            mesh("Tail", "Box", "LampGlow", (0, 0.1, 1.4), (0.25, 0.06, 0.7))])]))
 
 
 def write_all():

@@ -47,7 +47,8 @@ Report CheckConfig(const Corvel::GameConfig& config, engine::Resources& resource
 // The rules a loaded level keeps: every registry list filled, IDs equal to list positions,
 // exactly one main lighthouse, light slots the shader reads, spots with enough pieces, price
 // panels with rows for wood, stone and coins in that order, the player's parts and tool packs,
-// helpers tied to houses, trolleys with paths, spawners with free patrol ground.
+// helpers tied to houses, trolleys with paths, spawners with free patrol ground, one active
+// tutorial with every reference set.
 // Authored: as the file places everything. Running: after start-up placed the player from the
 // save, so where the player stands is not a rule.
 enum class LevelMoment { Authored, Running };

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <initializer_list>
 #include <set>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "data/world/Building.h"
 #include "data/world/BuildingUpgradeUICanvas.h"
 #include "data/world/HelperBuilding.h"
+#include "data/world/HorizontalTutorArrow.h"
 #include "data/world/Level.h"
 #include "data/world/Lighthouse.h"
 #include "data/world/PickUpItem.h"
@@ -27,6 +29,7 @@
 #include "data/world/Trolley.h"
 #include "data/world/TrolleyBuilding.h"
 #include "data/world/TrolleyFillZoneComponent.h"
+#include "data/world/Tutorial.h"
 #include "data/world/UpgradeShop.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
@@ -78,6 +81,7 @@ class LevelChecker {
         Helpers();
         Trolleys();
         Spawners();
+        Tutorials();
     }
 
   private:
@@ -446,6 +450,47 @@ class LevelChecker {
                      "only " + std::to_string(static_cast<int>(share * 100.0f)) +
                          "% of its patrol square is ground away from every \"Hot Trigger\"");
         }
+    }
+
+    // The tutorial runs from the one in the level; its steps point at these without asking.
+    void Tutorials() {
+        const auto tutorials = level_.gameObject().GetComponentsInChildren<Tutorial>();
+        if (tutorials.empty())
+            return Fail(PathOf(level_.gameObject()), "the level has no active Tutorial");
+        for (std::size_t i = 1; i < tutorials.size(); ++i)
+            Fail(*tutorials[i], "a second active Tutorial; the level needs exactly one");
+        CheckTutorial(*tutorials.front());
+    }
+
+    struct NamedRef {
+        bool present;
+        const char* field;
+    };
+
+    void RequireFields(const engine::Component& at, const char* type,
+                       std::initializer_list<NamedRef> fields) {
+        for (const NamedRef& f : fields)
+            if (!f.present) Fail(at, std::string(type) + "." + f.field + " is empty");
+    }
+
+    void CheckTutorial(const Tutorial& t) {
+        RequireFields(t, "Tutorial",
+                      {{bool(t.Arrow()), "Arrow"},
+                       {bool(t.WoodSpot()), "WoodSpot"},
+                       {bool(t.StoneSpot()), "StoneSpot"},
+                       {bool(t.LighthouseMain()), "LighthouseMain"},
+                       {bool(t.LighthouseSecond()), "LighthouseSecond"},
+                       {bool(t.LighthouseThrew()), "LighthouseThrew"},
+                       {bool(t.HelperBuilding()), "HelperBuilding"},
+                       {bool(t.Helper()), "Helper"},
+                       {bool(t.UpgradeShopMain()), "UpgradeShopMain"},
+                       {bool(t.UpgradeShopSecond()), "UpgradeShopSecond"},
+                       {bool(t.TrolleyBuilding()), "TrolleyBuilding"},
+                       {bool(t.HorizontalTutorArrow()), "HorizontalTutorArrow"}});
+        // Its target is set while the tutorial runs; the rest comes with the level.
+        if (const HorizontalTutorArrow* pointer = t.HorizontalTutorArrow().get())
+            RequireFields(*pointer, "HorizontalTutorArrow",
+                          {{bool(pointer->Arrow()), "Arrow"}, {bool(pointer->Player()), "Player"}});
     }
 
     const Level& level_;

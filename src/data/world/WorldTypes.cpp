@@ -11,6 +11,7 @@
 #include "data/world/BuildingUpgradeUICanvas.h"
 #include "data/world/FillZoneComponent.h"
 #include "data/world/HelperBuilding.h"
+#include "data/world/HorizontalTutorArrow.h"
 #include "data/world/Level.h"
 #include "data/world/Lighthouse.h"
 #include "data/world/PickUpItem.h"
@@ -22,6 +23,7 @@
 #include "data/world/Trolley.h"
 #include "data/world/TrolleyBuilding.h"
 #include "data/world/TrolleyFillZoneComponent.h"
+#include "data/world/Tutorial.h"
 #include "data/world/UpgradeShop.h"
 #include "engine/camera/Camera.h"
 #include "engine/content/TypeBuilder.h"
@@ -170,6 +172,28 @@ void SideArrowScreen::Describe(engine::TypeBuilder<SideArrowScreen>& type) {
         .Field("screenPosition", &SideArrowScreen::screenPosition);
 }
 
+void Tutorial::Describe(engine::TypeBuilder<Tutorial>& type) {
+    type.Field("Arrow", &Tutorial::arrow_)
+        .Field("WoodSpot", &Tutorial::woodSpot_)
+        .Field("StoneSpot", &Tutorial::stoneSpot_)
+        .Field("LighthouseMain", &Tutorial::lighthouseMain_)
+        .Field("LighthouseSecond", &Tutorial::lighthouseSecond_)
+        .Field("LighthouseThrew", &Tutorial::lighthouseThrew_)
+        .Field("HelperBuilding", &Tutorial::helperBuilding_)
+        .Field("Helper", &Tutorial::helper_)
+        .Field("UpgradeShopMain", &Tutorial::upgradeShopMain_)
+        .Field("UpgradeShopSecond", &Tutorial::upgradeShopSecond_)
+        .Field("TrolleyBuilding", &Tutorial::trolleyBuilding_)
+        .Field("HorizontalTutorArrow", &Tutorial::horizontalTutorArrow_);
+}
+
+void HorizontalTutorArrow::Describe(engine::TypeBuilder<HorizontalTutorArrow>& type) {
+    type.Field("DistanceHide", &HorizontalTutorArrow::distanceHide_)
+        .Field("Target", &HorizontalTutorArrow::target_)
+        .Field("Arrow", &HorizontalTutorArrow::arrow_)
+        .Field("Player", &HorizontalTutorArrow::player_);
+}
+
 namespace {
 
 void RegisterWorldEntityTypes(engine::TypeRegistry& registry) {
@@ -199,6 +223,8 @@ void RegisterWorldEntityTypes(engine::TypeRegistry& registry) {
     registry.Component<Lighthouse>("Lighthouse");
     registry.Component<PosChecker>("PosChecker");
     registry.Component<SideArrowScreen>("SideArrowScreen");
+    registry.Component<HorizontalTutorArrow>("HorizontalTutorArrow");
+    registry.Component<Tutorial>("Tutorial");
 }
 
 }  // namespace

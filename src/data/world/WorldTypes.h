@@ -2,7 +2,8 @@
 
 #include "engine/content/TypeRegistry.h"
 
-// Every level entity, unit, their enumerations and the start-up systems, with their fields,
-// so that scenes, levels and templates can author them. Needs RegisterDataTypes for the
-// player-record types some fields hold (checked by TypeRegistry::Validate).
+// Every level entity, unit, their enumerations, the tutorial's markers and the start-up
+// systems, with their fields, so that scenes, levels and templates can author them. Needs
+// RegisterDataTypes for the player-record types some fields hold (checked by
+// TypeRegistry::Validate).
 void RegisterWorldTypes(engine::TypeRegistry& registry);

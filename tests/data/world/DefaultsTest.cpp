@@ -30,6 +30,7 @@ TEST(WorldTypes, UnsetFieldsKeepTheGamesDefaults) {
         {"SideArrowScreen", "active", true},
         {"Player", "InSafeZone", false},
         {"Damageble", "TeamType", "PlayerTeam"},
+        {"HorizontalTutorArrow", "DistanceHide", 7.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.type) + "." + c.field);
