@@ -54,9 +54,12 @@ class Player {
         return "";
     }
 
-    // Walks until within `stop` of the point; the dump on arrival.
+    // Walks until within `stop` of the point; the dump on arrival. Like a player, it steers at the
+    // goal and, when a tree or a rock stops it, sidesteps for a moment before aiming again.
     json WalkTo(float x, float z, float stop) {
         json d = Dump();
+        int stalled = 0, sidestep = 0;
+        float side = 1.0f;
         for (int frames = 0; frames < 60 * 60; frames += 4) {
             const float dx = x - X(d), dz = z - Z(d);
             const float length = std::hypot(dx, dz);
@@ -66,11 +69,24 @@ class Player {
                 Step();
                 held_ = true;
             }
-            Do({{"cmd", "move"},
-                {"x", kPadX + dx / length * 160},
-                {"y", kPadY + dz / length * 160}});
+            float aimX = dx / length, aimZ = dz / length;
+            if (sidestep > 0) {  // across the way, a little forward
+                --sidestep;
+                const float acrossX = -aimZ * side, acrossZ = aimX * side;
+                aimX = acrossX + 0.3f * aimX, aimZ = acrossZ + 0.3f * aimZ;
+            }
+            Do({{"cmd", "move"}, {"x", kPadX + aimX * 160}, {"y", kPadY + aimZ * 160}});
             Step(4);
+            const float beforeX = X(d), beforeZ = Z(d);
             d = Dump();
+            // A full step is about 0.4; one that moves a tenth of that is held by something.
+            const bool blocked = std::hypot(X(d) - beforeX, Z(d) - beforeZ) < 0.04f;
+            stalled = blocked && sidestep == 0 ? stalled + 1 : 0;
+            if (stalled >= 3) {
+                sidestep = 6;
+                side = -side;  // the other way round if the last sidestep did not clear it
+                stalled = 0;
+            }
         }
         EXPECT_LT(std::hypot(x - X(d), z - Z(d)), stop) << "did not reach " << x << ", " << z;
         Lift();
@@ -97,7 +113,9 @@ class Player {
     }
 
     // Mines the nearest full spot of the resource empty; the game times of its strikes, to within
-    // `framesPerLook` frames.
+    // `framesPerLook` frames, in the first unbroken run of swings. A swing strikes every spot it
+    // reaches and stops when any of them runs out, so beside a neighbour that runs out first the
+    // player lets go once more to finish the spot, as a player would.
     std::vector<float> Mine(const std::string& resource, int framesPerLook = 6) {
         const json spot = NearestSpot(Dump(), resource);
         if (spot.is_null()) {
@@ -112,16 +130,25 @@ class Player {
         WalkTo(sx + dx / length * 1.3f, sz + dz / length * 1.3f, 0.3f);  // lifting here starts
         std::vector<float> strikes;
         int left = spot["SpotValue"];
-        for (int frame = 0; frame < 60 * 20; frame += framesPerLook) {
+        bool broken = false;
+        for (int frame = 0, sinceLift = 0; frame < 60 * 20;
+             frame += framesPerLook, sinceLift += framesPerLook) {
             const json now = Step(framesPerLook);
             const json state = Dump();
             for (const auto& s : state["ResourceSpots"])
                 if (s["name"] == name && s["SpotValue"] < left) {
                     left = s["SpotValue"];
-                    strikes.push_back(now["time"]);
+                    if (!broken) strikes.push_back(now["time"]);
                 }
             const auto& animator = state["Player"]["animator"];
-            if (frame > 30 && !animator["Mining Wood"] && !animator["Mining Stone"]) break;
+            if (sinceLift <= 30 || animator["Mining Wood"] || animator["Mining Stone"]) continue;
+            if (left == 0 || broken) break;
+            broken = true;
+            sinceLift = 0;
+            Do({{"cmd", "down"}, {"x", kPadX}, {"y", kPadY}});
+            Step();
+            held_ = true;
+            Lift();
         }
         Step(40);  // the last pieces land in the bag
         EXPECT_EQ(left, 0) << name << " was not mined out";

@@ -2,12 +2,17 @@
 
 #include <stdexcept>
 
+#include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
+
 #include "analytics/PelkinHelper.h"
 #include "data/GameConfig.h"
 #include "data/GameData.h"
 #include "data/save/PlayerData.h"
 #include "data/world/Level.h"
 #include "engine/core/Scene.h"
+#include "engine/levelnav/LevelNavigation.h"
+#include "engine/nav/NavigationModule.h"
 #include "engine/runtime/ContentAccess.h"
 #include "framework/boot/Bootstrap.h"
 
@@ -26,7 +31,19 @@ void LoadingSystem::OnInit() {
     // A missing template is a content error: it stops the game with the file's name.
     engine::GameObject& root = resources->Instantiate(scene(), LevelTemplateName(n));
     game->Level = root.GetComponent<::Level>();
+    if (engine::BakeLevelNavigation(scene(), root)) KeepSavedPlaceWalkable();
     FirstLauchEvent();
+}
+
+void LoadingSystem::KeepSavedPlaceWalkable() {
+    engine::Vec3& saved = player->PlayerPosition;
+    if (glm::dot(saved, saved) < 1e-10f) return;  // nothing saved: the level's start point
+    // A place saved before the island had its shore (or where a tree has since grown) would
+    // hold the player where no step can start.
+    const engine::Vec3 walkable =
+        scene().Module<engine::NavigationModule>().NearestWalkablePoint(saved, kSnapReach);
+    const glm::vec2 off(walkable.x - saved.x, walkable.z - saved.z);
+    if (glm::dot(off, off) > kOnSurface * kOnSurface) saved = walkable;
 }
 
 void LoadingSystem::FirstLauchEvent() {

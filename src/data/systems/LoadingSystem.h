@@ -5,8 +5,8 @@
 
 #include "framework/states/GameSystem.h"
 
-// The first start-up step: instances the level the record has reached and records the first
-// launch.
+// The first start-up step: instances the level the record has reached, bakes its navmesh,
+// keeps the saved player place on it and records the first launch.
 class LoadingSystem : public Corvel::GameSystem {
     CORVEL_SYSTEM(LoadingSystem)
 
@@ -19,5 +19,11 @@ class LoadingSystem : public Corvel::GameSystem {
     static std::string LevelTemplateName(std::int32_t number);
 
   private:
+    // How far from the navmesh a saved place is still brought back, and how near counts as on it.
+    static constexpr float kSnapReach = 1000.0f;
+    static constexpr float kOnSurface = 0.05f;
+
     void FirstLauchEvent();
+    // Moves a saved player place that is off the baked navmesh to its nearest walkable point.
+    void KeepSavedPlaceWalkable();
 };

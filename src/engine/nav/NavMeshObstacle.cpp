@@ -34,8 +34,9 @@ void NavMeshObstacle::Carve(NavWorld& world) {
     if (id_) return;
     const Vec3 scale = glm::abs(transform().lossyScale());
     try {
-        id_ = world.AddCylinder(transform().position(), radius * std::max(scale.x, scale.z),
-                                height * scale.y);
+        cutCentre_ = transform().position();
+        cutRadius_ = radius * std::max(scale.x, scale.z);
+        id_ = world.AddCylinder(cutCentre_, cutRadius_, height * scale.y);
     } catch (const NavError& e) {
         scene().log().Error(std::string(e.what()) + " for '" + gameObject().name() + "'");
     }

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
 #include "engine/nav/NavWorld.h"
 
 namespace engine {
@@ -32,6 +33,9 @@ class NavMeshObstacle : public Component {
     void Uncarve(NavWorld& world);
 
     std::optional<NavObstacleId> id_;
+    // Where the cut was made and its radius (the agents' own radius not included).
+    Vec3 cutCentre_{0.0f};
+    float cutRadius_ = 0.0f;
 };
 
 }  // namespace engine

@@ -33,9 +33,13 @@ NavQuery::NavQuery(const dtNavMesh& mesh, glm::vec3 searchExtents)
 }
 
 std::optional<PolyPoint> NavQuery::Nearest(glm::vec3 pos) const {
+    return Nearest(pos, extents_);
+}
+
+std::optional<PolyPoint> NavQuery::Nearest(glm::vec3 pos, glm::vec3 extents) const {
     PolyPoint hit;
     const dtStatus status =
-        query_->findNearestPoly(Ptr(pos), Ptr(extents_), &filter_, &hit.ref, Ptr(hit.pos));
+        query_->findNearestPoly(Ptr(pos), Ptr(extents), &filter_, &hit.ref, Ptr(hit.pos));
     if (dtStatusFailed(status) || hit.ref == 0) return std::nullopt;
     return hit;
 }

@@ -20,6 +20,8 @@ class NavQuery {
     NavQuery(const dtNavMesh& mesh, glm::vec3 searchExtents);
 
     std::optional<PolyPoint> Nearest(glm::vec3 pos) const;
+    // The same search in a box of the given half size.
+    std::optional<PolyPoint> Nearest(glm::vec3 pos, glm::vec3 extents) const;
     glm::vec3 MoveAlongSurface(glm::vec3 from, glm::vec3 offset) const;
     std::vector<glm::vec3> FindPath(glm::vec3 from, glm::vec3 to) const;
     // Corners of the straight path through `polys`, from `from` to `to` (both inside them).

@@ -1,6 +1,10 @@
 #include "engine/nav/NavWorld.h"
 
+#include <algorithm>
 #include <string>
+
+#include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
 
 #include "engine/nav/NavBaker.h"
 #include "engine/nav/NavCrowd.h"
@@ -122,6 +126,23 @@ std::optional<glm::vec3> NavWorld::NearestPoint(glm::vec3 pos) const {
     const auto hit = query_->Nearest(pos);
     if (!hit) return std::nullopt;
     return hit->pos;
+}
+
+std::optional<glm::vec3> NavWorld::NearestPointWithin(glm::vec3 pos, float reach) const {
+    // Doubling boxes until one holds a polygon; a hit in a corner of the box may have a nearer
+    // rival just outside it, so the box is grown once more to hold the whole circle of the hit.
+    glm::vec3 extents = settings_.searchExtents;
+    for (;;) {
+        if (const auto hit = query_->Nearest(pos, extents)) {
+            const float flat = glm::length(glm::vec2(hit->pos.x - pos.x, hit->pos.z - pos.z));
+            if (flat <= std::min(extents.x, extents.z)) return hit->pos;
+            const auto closer = query_->Nearest(pos, {flat, extents.y, flat});
+            return closer ? closer->pos : hit->pos;
+        }
+        if (extents.x >= reach && extents.z >= reach) return std::nullopt;
+        extents.x = std::min(extents.x * 2.0f, std::max(reach, settings_.searchExtents.x));
+        extents.z = std::min(extents.z * 2.0f, std::max(reach, settings_.searchExtents.z));
+    }
 }
 
 std::vector<glm::vec3> NavWorld::FindPath(glm::vec3 from, glm::vec3 to) const {

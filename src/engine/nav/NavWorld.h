@@ -68,6 +68,9 @@ class NavWorld {
     // offset's y is ignored; the result lies on the surface. Far from the mesh, `from` is returned.
     glm::vec3 MoveAlongSurface(glm::vec3 from, glm::vec3 offset) const;
     std::optional<glm::vec3> NearestPoint(glm::vec3 pos) const;
+    // The nearest point of any polygon up to `reach` away in the ground plane, however far that
+    // is from the placement box (a point stranded out at sea comes back to the shore).
+    std::optional<glm::vec3> NearestPointWithin(glm::vec3 pos, float reach) const;
     // Corners from start to goal, both snapped to the mesh; empty when either is off it. An
     // unreachable goal gives the path to the closest reachable point.
     std::vector<glm::vec3> FindPath(glm::vec3 from, glm::vec3 to) const;

@@ -39,7 +39,43 @@ void NavigationModule::Unload() {
 }
 
 Vec3 NavigationModule::MoveAlongSurface(const Vec3& from, const Vec3& offset) const {
-    return world_ ? world_->MoveAlongSurface(from, offset) : from + offset;
+    if (!world_) return from + offset;
+    return SlideRoundObstacle(from, offset, world_->MoveAlongSurface(from, offset));
+}
+
+// An obstacle cut into the navmesh is a polygon with flat faces a few cells wide: a step that
+// meets one squarely would stop there although the tree or rock behind it is round. The part of
+// the step the navmesh held back is turned along the circle instead, as a round body would turn
+// it; only a step aimed at the very centre stays put.
+Vec3 NavigationModule::SlideRoundObstacle(const Vec3& from, const Vec3& offset,
+                                          const Vec3& to) const {
+    const Vec2 wanted(offset.x, offset.z);
+    const Vec2 left = wanted - Vec2(to.x - from.x, to.z - from.z);
+    if (glm::dot(left, left) < 0.25f * glm::dot(wanted, wanted)) return to;  // mostly taken
+    const NavMeshObstacle* round = nullptr;
+    float nearest = 0.0f;
+    const float margin = world_->Settings().agentRadius + 2.0f * world_->Settings().cellSize;
+    for (const Ref<NavMeshObstacle>& obstacle : obstacles_) {
+        if (!obstacle || !obstacle->id_) continue;
+        const float gap =
+            glm::distance(Vec2(to.x, to.z), Vec2(obstacle->cutCentre_.x, obstacle->cutCentre_.z)) -
+            obstacle->cutRadius_;
+        if (gap <= margin && (!round || gap < nearest)) round = obstacle.get(), nearest = gap;
+    }
+    if (!round) return to;
+    const Vec2 away(to.x - round->cutCentre_.x, to.z - round->cutCentre_.z);
+    if (glm::dot(away, away) < 1e-8f) return to;
+    const Vec2 normal = glm::normalize(away);
+    const float into = glm::dot(left, normal);
+    if (into >= 0.0f) return to;  // held by something else: it was not pushing into this one
+    const Vec2 along = left - into * normal;
+    if (glm::dot(along, along) < 1e-10f) return to;
+    return world_->MoveAlongSurface(to, Vec3(along.x, 0.0f, along.y));
+}
+
+Vec3 NavigationModule::NearestWalkablePoint(const Vec3& pos, float reach) const {
+    if (!world_) return pos;
+    return world_->NearestPointWithin(pos, reach).value_or(pos);
 }
 
 void NavigationModule::Navigate(Scene&, float deltaTime) {

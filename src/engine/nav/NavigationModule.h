@@ -35,9 +35,12 @@ class NavigationModule final : public SceneModule {
     NavWorld* world() { return world_.get(); }
     const NavWorld* world() const { return world_.get(); }
 
-    // The player's relative step, kept on the walkable surface. Without a navmesh nothing
-    // constrains it.
+    // The player's relative step, kept on the walkable surface; a step into an obstacle slides
+    // round it as round it is. Without a navmesh nothing constrains it.
     Vec3 MoveAlongSurface(const Vec3& from, const Vec3& offset) const;
+    // The nearest walkable point up to `reach` away in the ground plane; `pos` itself without a
+    // navmesh or when nothing walkable is that near.
+    Vec3 NearestWalkablePoint(const Vec3& pos, float reach) const;
 
     void Navigate(Scene& scene, float deltaTime) override;
 
@@ -50,6 +53,7 @@ class NavigationModule final : public SceneModule {
     void Unregister(NavMeshAgent& agent);
     void Unregister(NavMeshObstacle& obstacle);
     void MoveObject(NavMeshAgent& agent, float deltaTime) const;
+    Vec3 SlideRoundObstacle(const Vec3& from, const Vec3& offset, const Vec3& to) const;
 
     std::unique_ptr<NavWorld> world_;
     // Registration order, so that every pass over them runs the same way each time.
