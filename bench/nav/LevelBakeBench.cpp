@@ -1,12 +1,13 @@
 // Bake time of the game's own island as the level load runs it: the top faces of its ground
-// outlines gathered into one build, the bake, and every obstacle of the level (buildings, trees,
-// rocks) cut into the fresh navmesh. Build Release for meaningful figures.
+// outlines gathered into one build, the bake (on its own thread, its tiles cut on several), and
+// every obstacle of the level (buildings, trees, rocks) cut into the fresh navmesh as it is put
+// in place; and the bake alone. Build Release for meaningful figures.
 #include <benchmark/benchmark.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/levelnav/LevelNavigation.h"
-#include "engine/nav/NavigationModule.h"
 #include "engine/nav/NavWorld.h"
+#include "engine/nav/NavigationModule.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -14,12 +15,14 @@ namespace {
 void BM_BakeLevel1(benchmark::State& state) {
     testing_support::TestWorld world;
     engine::GameObject& level = world.Instantiate("Levels/Level 1");
+    auto& navigation = world.scene->Module<engine::NavigationModule>();
     for (auto _ : state) {
-        if (!engine::BakeLevelNavigation(*world.scene, level)) {
+        engine::BakeLevelNavigation(*world.scene, level);
+        navigation.FinishBake(*world.scene);
+        if (!navigation.world()) {
             state.SkipWithError("Level 1 did not bake");
             return;
         }
-        benchmark::DoNotOptimize(world.scene->Module<engine::NavigationModule>().world());
     }
 }
 BENCHMARK(BM_BakeLevel1)->Unit(benchmark::kMillisecond);

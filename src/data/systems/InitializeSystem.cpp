@@ -26,13 +26,8 @@ void InitializeSystem::PlayerInitialize() {
         scene().log().Error("InitializeSystem: the level names no player");
         return;
     }
-    engine::NavMeshAgent* agent = nullptr;
-    if (const auto& unit = game->Player->UnitNavMesh()) agent = unit->Agent().get();
-    // Off the navmesh while it moves, so the agent starts again from the new place.
-    if (agent) agent->SetEnabled(false);
     const engine::Vec3& saved = player->PlayerPosition;
-    if (glm::dot(saved, saved) >= 1e-10f) game->Player->transform().SetPosition(saved);
-    if (agent) agent->SetEnabled(true);
+    if (glm::dot(saved, saved) >= 1e-10f) game->Player->MoveTo(saved);
 }
 
 void InitializeSystem::SideArrowsInitialize() {

@@ -9,7 +9,9 @@
 #include "data/GameConfig.h"
 #include "data/GameData.h"
 #include "data/save/PlayerData.h"
+#include "data/units/Player.h"
 #include "data/world/Level.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/levelnav/LevelNavigation.h"
 #include "engine/nav/NavigationModule.h"
@@ -31,19 +33,24 @@ void LoadingSystem::OnInit() {
     // A missing template is a content error: it stops the game with the file's name.
     engine::GameObject& root = resources->Instantiate(scene(), LevelTemplateName(n));
     game->Level = root.GetComponent<::Level>();
-    if (engine::BakeLevelNavigation(scene(), root)) KeepSavedPlaceWalkable();
+    engine::BakeLevelNavigation(scene(), root, [self = engine::Ref<LoadingSystem>(this)] {
+        if (self) self->KeepPlayerWalkable();
+    });
     FirstLauchEvent();
 }
 
-void LoadingSystem::KeepSavedPlaceWalkable() {
-    engine::Vec3& saved = player->PlayerPosition;
-    if (glm::dot(saved, saved) < 1e-10f) return;  // nothing saved: the level's start point
+void LoadingSystem::KeepPlayerWalkable() {
+    if (!game->Player) return;
     // A place saved before the island had its shore (or where a tree has since grown) would
     // hold the player where no step can start.
+    const engine::Vec3 at = game->Player->transform().position();
     const engine::Vec3 walkable =
-        scene().Module<engine::NavigationModule>().NearestWalkablePoint(saved, kSnapReach);
-    const glm::vec2 off(walkable.x - saved.x, walkable.z - saved.z);
-    if (glm::dot(off, off) > kOnSurface * kOnSurface) saved = walkable;
+        scene().Module<engine::NavigationModule>().NearestWalkablePoint(at, kSnapReach);
+    const glm::vec2 off(walkable.x - at.x, walkable.z - at.z);
+    if (glm::dot(off, off) <= kOnSurface * kOnSurface) return;
+    game->Player->MoveTo(walkable);
+    engine::Vec3& saved = player->PlayerPosition;
+    if (glm::dot(saved, saved) >= 1e-10f) saved = walkable;  // a zero keeps the start point
 }
 
 void LoadingSystem::FirstLauchEvent() {

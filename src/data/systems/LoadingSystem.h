@@ -5,8 +5,9 @@
 
 #include "framework/states/GameSystem.h"
 
-// The first start-up step: instances the level the record has reached, bakes its navmesh,
-// keeps the saved player place on it and records the first launch.
+// The first start-up step: instances the level the record has reached, starts the bake of its
+// navmesh (in place from the next frame, when the player is brought onto it if off it) and
+// records the first launch.
 class LoadingSystem : public Corvel::GameSystem {
     CORVEL_SYSTEM(LoadingSystem)
 
@@ -24,6 +25,6 @@ class LoadingSystem : public Corvel::GameSystem {
     static constexpr float kOnSurface = 0.05f;
 
     void FirstLauchEvent();
-    // Moves a saved player place that is off the baked navmesh to its nearest walkable point.
-    void KeepSavedPlaceWalkable();
+    // Moves a player off the fresh navmesh (and its saved place) to the nearest walkable point.
+    void KeepPlayerWalkable();
 };

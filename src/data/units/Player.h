@@ -42,6 +42,10 @@ class Player : public engine::Component {
     // Where a collected backpack hangs.
     const engine::Ref<engine::GameObject>& Stack() const { return stack_; }
 
+    // Puts the player at `position` with its agent off the navmesh meanwhile, so that the agent
+    // starts again from the new place rather than pulling back to the old one.
+    void MoveTo(const engine::Vec3& position);
+
     static void Describe(engine::TypeBuilder<Player>& type);
 
   private:

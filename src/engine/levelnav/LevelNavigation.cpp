@@ -6,7 +6,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/graphics/GroundRenderer.h"
-#include "engine/nav/NavError.h"
 #include "engine/nav/NavigationModule.h"
 
 namespace engine {
@@ -50,19 +49,12 @@ NavBuildInput LevelNavInput(const GameObject& levelRoot) {
     return input;
 }
 
-bool BakeLevelNavigation(Scene& scene, GameObject& levelRoot) {
-    const NavBuildInput input = LevelNavInput(levelRoot);
+bool BakeLevelNavigation(Scene& scene, GameObject& levelRoot, std::function<void()> onBaked) {
+    NavBuildInput input = LevelNavInput(levelRoot);
     if (input.walkable.empty()) return false;
-    NavigationModule& navigation = scene.Module<NavigationModule>();
-    try {
-        navigation.Bake(input);
-        return true;
-    } catch (const NavError& e) {
-        navigation.Unload();
-        scene.log().Error(std::string(e.what()) + " in level '" + levelRoot.name() +
-                          "': playing on without a navmesh");
-        return false;
-    }
+    scene.Module<NavigationModule>().BakeInBackground(
+        scene, std::move(input), "level '" + levelRoot.name() + "'", std::move(onBaked));
+    return true;
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/nav/NavBuildInput.h"
 
 namespace engine {
@@ -13,9 +15,11 @@ class Scene;
 // and on later), so buildings, trees and rocks need no second copy here.
 NavBuildInput LevelNavInput(const GameObject& levelRoot);
 
-// Bakes the navmesh of a level just instanced. A level without ground leaves the navigation as
-// it is. A bake that fails logs one error and leaves the scene without a navmesh: the game plays
-// on unconstrained rather than stopping. True when a navmesh was baked.
-bool BakeLevelNavigation(Scene& scene, GameObject& levelRoot);
+// Bakes the navmesh of a level just instanced, on a thread of its own: it is in place from the
+// next frame on (see NavigationModule::BakeInBackground), and `onBaked` runs then. A level
+// without ground leaves the navigation as it is. A bake that fails logs one error and leaves the
+// scene without a navmesh: the game plays on unconstrained rather than stopping. True when a
+// bake was started.
+bool BakeLevelNavigation(Scene& scene, GameObject& levelRoot, std::function<void()> onBaked = {});
 
 }  // namespace engine

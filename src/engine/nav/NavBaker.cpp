@@ -1,9 +1,14 @@
 #include "engine/nav/NavBaker.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <exception>
+#include <iterator>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <DetourCommon.h>
@@ -16,6 +21,9 @@
 
 namespace engine::nav_detail {
 namespace {
+
+// Enough to cut a level's tiles quickly without crowding the frames that run meanwhile.
+constexpr int kMaxBakeThreads = 4;
 
 // Layers are small and baked once, so they are kept as they are.
 class PassThroughCompressor final : public dtTileCacheCompressor {
@@ -383,19 +391,41 @@ constexpr const char* kNothingLeft =
     "nothing walkable is left after the bake (ground too small, too steep or covered for the "
     "agent's size)";
 
+// Tiles are independent until they meet in the cache, so they are cut on several threads; the
+// result is in tile order whatever thread cut which tile.
 std::vector<CompressedLayer> BuildAllLayers(const NavBuildInput& input, const Geometry& g,
                                             const Grid& grid, dtTileCacheCompressor& compressor) {
-    rcContext ctx(false);
     const auto buckets = BucketTriangles(g, grid, input.settings.cellSize);
-    std::vector<CompressedLayer> layers;
-    for (int ty = 0; ty < grid.tilesZ; ++ty) {
-        for (int tx = 0; tx < grid.tilesX; ++tx) {
-            auto tile = BuildTileLayers(ctx, input, g, grid,
-                                        buckets[static_cast<std::size_t>(tx + ty * grid.tilesX)],
-                                        tx, ty, compressor);
-            std::move(tile.begin(), tile.end(), std::back_inserter(layers));
+    const int tiles = grid.tilesX * grid.tilesZ;
+    std::vector<std::vector<CompressedLayer>> perTile(static_cast<std::size_t>(tiles));
+    std::atomic<int> next{0};
+    std::mutex failureLock;
+    std::exception_ptr failure;
+    const auto work = [&] {
+        rcContext ctx(false);
+        for (int i = next++; i < tiles; i = next++) {
+            try {
+                perTile[static_cast<std::size_t>(i)] =
+                    BuildTileLayers(ctx, input, g, grid, buckets[static_cast<std::size_t>(i)],
+                                    i % grid.tilesX, i / grid.tilesX, compressor);
+            } catch (...) {
+                const std::lock_guard<std::mutex> hold(failureLock);
+                if (!failure) failure = std::current_exception();
+            }
         }
+    };
+    const int helpers =
+        std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMaxBakeThreads) - 1;
+    {
+        std::vector<std::jthread> pool;
+        for (int t = 0; t < std::min(helpers, tiles - 1); ++t)
+            pool.emplace_back(work);
+        work();
     }
+    if (failure) std::rethrow_exception(failure);
+    std::vector<CompressedLayer> layers;
+    for (auto& tile : perTile)
+        std::move(tile.begin(), tile.end(), std::back_inserter(layers));
     return layers;
 }
 

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/nav/NavError.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/nav/NavWorld.h"
@@ -15,7 +17,35 @@ NavigationModule::NavigationModule() = default;
 NavigationModule::~NavigationModule() = default;
 
 void NavigationModule::Bake(const NavBuildInput& input) {
-    auto fresh = std::make_unique<NavWorld>(input);
+    Adopt(std::make_unique<NavWorld>(input));
+}
+
+void NavigationModule::BakeInBackground(Scene& scene, NavBuildInput input, std::string what,
+                                        std::function<void()> onBaked) {
+    FinishBake(scene);
+    pending_ = std::async(std::launch::async,
+                          [input = std::move(input)] { return std::make_unique<NavWorld>(input); });
+    pendingSince_ = scene.time().frameCount;
+    pendingWhat_ = std::move(what);
+    onBaked_ = std::move(onBaked);
+}
+
+void NavigationModule::FinishBake(Scene& scene) {
+    if (!pending_.valid()) return;
+    const std::function<void()> onBaked = std::move(onBaked_);
+    onBaked_ = nullptr;
+    try {
+        Adopt(pending_.get());
+    } catch (const NavError& e) {
+        Unload();
+        scene.log().Error(std::string(e.what()) + " in " + pendingWhat_ +
+                          ": playing on without a navmesh");
+        return;
+    }
+    if (onBaked) onBaked();
+}
+
+void NavigationModule::Adopt(std::unique_ptr<NavWorld> fresh) {
     Unload();
     world_ = std::move(fresh);
     for (const Ref<NavMeshObstacle>& obstacle : obstacles_) {
@@ -78,7 +108,8 @@ Vec3 NavigationModule::NearestWalkablePoint(const Vec3& pos, float reach) const 
     return world_->NearestPointWithin(pos, reach).value_or(pos);
 }
 
-void NavigationModule::Navigate(Scene&, float deltaTime) {
+void NavigationModule::Navigate(Scene& scene, float deltaTime) {
+    if (pending_.valid() && scene.time().frameCount > pendingSince_) FinishBake(scene);
     if (!world_) return;
     for (const Ref<NavMeshAgent>& agent : agents_) {
         if (agent && agent->id_) agent->SyncParams();

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <future>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -29,6 +33,16 @@ class NavigationModule final : public SceneModule {
     // every active and enabled agent and obstacle on it. Throws NavError and keeps the previous
     // navmesh when the bake fails.
     void Bake(const NavBuildInput& input);
+    // Bakes on a thread of its own while the frames go on. The navmesh is put in place at the
+    // navigation stage of the next frame, which waits for the bake if it is still running, so
+    // it arrives in the same frame on every machine; `onBaked` runs right after. A bake that
+    // fails logs one error naming `what` and leaves the scene without a navmesh. Starting
+    // another bake first waits for the one running.
+    void BakeInBackground(Scene& scene, NavBuildInput input, std::string what,
+                          std::function<void()> onBaked = {});
+    bool baking() const { return pending_.valid(); }
+    // Puts a running bake's navmesh in place now, waiting for it; nothing when none runs.
+    void FinishBake(Scene& scene);
     // Drops the navmesh; agents and obstacles stay registered and return with the next bake.
     void Unload();
 
@@ -55,7 +69,14 @@ class NavigationModule final : public SceneModule {
     void MoveObject(NavMeshAgent& agent, float deltaTime) const;
     Vec3 SlideRoundObstacle(const Vec3& from, const Vec3& offset, const Vec3& to) const;
 
+    void Adopt(std::unique_ptr<NavWorld> fresh);
+
     std::unique_ptr<NavWorld> world_;
+    // A bake running on its own thread, the frame it was started in and what it is of.
+    std::future<std::unique_ptr<NavWorld>> pending_;
+    int pendingSince_ = 0;
+    std::string pendingWhat_;
+    std::function<void()> onBaked_;
     // Registration order, so that every pass over them runs the same way each time.
     std::vector<Ref<NavMeshAgent>> agents_;
     std::vector<Ref<NavMeshObstacle>> obstacles_;

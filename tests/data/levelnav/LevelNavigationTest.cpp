@@ -48,7 +48,9 @@ class LevelBake : public ::testing::Test {
         world = std::make_unique<testing_support::TestWorld>(kContent);
     }
 
-    void Launch(const Corvel::PlayerData& record, int maximumLevel = 1) {
+    // Runs `frames` frames: the level loads and its bake starts in the first, the navmesh
+    // arrives in the second.
+    void Launch(const Corvel::PlayerData& record, int maximumLevel = 1, int frames = 2) {
         Corvel::PlayerDataInstaller::Write(record, world->prefs, world->registry());
         engine::Scene& scene = *world->scene;
         auto config = std::make_shared<Corvel::GameConfig>();
@@ -63,7 +65,7 @@ class LevelBake : public ::testing::Test {
         state.AddComponent<Corvel::GameStateComponent>().id = Corvel::GameStateID::Game;
         scene.CreateObject("LoadingSystem", &state).AddComponent<LoadingSystem>();
         scene.CreateObject("InitializeSystem", &state).AddComponent<InitializeSystem>();
-        world->Step();
+        world->Step(frames);
     }
     void Launch() {
         Corvel::PlayerData record;
@@ -86,6 +88,20 @@ class LevelBake : public ::testing::Test {
 
     std::unique_ptr<testing_support::TestWorld> world;
 };
+
+TEST_F(LevelBake, TheNavmeshArrivesInTheFrameAfterTheLevelWhateverTheBakeTakes) {
+    Corvel::PlayerData record;
+    record.FirstLaunch = true;
+    record.PlayerPosition = {40, 0, 2};  // out at sea until the navmesh is there
+    Launch(record, 1, 1);
+    EXPECT_TRUE(Navigation().baking());
+    EXPECT_EQ(Navigation().world(), nullptr);
+    EXPECT_GT(PlayerAt().x, 30.0f) << "the saved place, until the navmesh can judge it";
+    world->Step();
+    EXPECT_FALSE(Navigation().baking());
+    ASSERT_NE(Navigation().world(), nullptr);
+    EXPECT_LT(PlayerAt().x, kEdge) << "brought onto the island as soon as it arrived";
+}
 
 TEST_F(LevelBake, TheLoadedGroundIsWalkedOnAndItsEdgeAndObstacleHoldThePlayer) {
     Launch();
