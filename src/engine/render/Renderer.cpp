@@ -55,14 +55,27 @@ struct WorldUniforms {
 };
 
 // Looked up once: a location query per frame would stall a threaded GL driver.
-struct QuadUniforms {
-    explicit QuadUniforms(const GlProgram& p)
+struct OverlayUniforms {
+    explicit OverlayUniforms(const GlProgram& p)
+        : viewport(p.uniform("uViewport")), texture(p.uniform("uTexture")) {}
+    GLint viewport, texture;
+};
+
+struct DiscUniforms {
+    explicit DiscUniforms(const GlProgram& p)
         : viewProjection(p.uniform("uViewProjection")),
-          cameraRight(p.uniform("uCameraRight")),
-          cameraUp(p.uniform("uCameraUp")),
-          viewport(p.uniform("uViewport")),
-          texture(p.uniform("uTexture")) {}
-    GLint viewProjection, cameraRight, cameraUp, viewport, texture;
+          axisX(p.uniform("uAxisX")),
+          axisY(p.uniform("uAxisY")),
+          lift(p.uniform("uLift")),
+          softFrom(p.uniform("uSoftFrom")) {}
+    GLint viewProjection, axisX, axisY, lift, softFrom;
+};
+
+// How one kind of disc lies and fades.
+struct DiscPass {
+    glm::vec3 axisX, axisY;
+    glm::vec3 lift;
+    float softFrom;
 };
 
 struct OverlayVertex {
@@ -75,8 +88,8 @@ struct OverlayVertex {
 
 // Per-instance data of the camera-facing and ground quads.
 struct QuadInstance {
-    glm::vec4 centre;  // xyz, w radius or size
-    glm::vec4 extra;   // opacity (x) for shadows, colour for particles
+    glm::vec4 centre;  // xyz, w half the width
+    glm::vec4 color;
 };
 
 const void* offset(std::size_t bytes) {
@@ -118,7 +131,7 @@ void pointQuadInstances() {
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(QuadInstance),
                           offset(offsetof(QuadInstance, centre)));
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(QuadInstance),
-                          offset(offsetof(QuadInstance, extra)));
+                          offset(offsetof(QuadInstance, color)));
 }
 
 void pointOverlayVertices() {
@@ -134,13 +147,11 @@ void pointOverlayVertices() {
 
 struct Renderer::Impl {
     GlProgram world{"world", shaders::kWorldVertex, shaders::worldFragment().c_str()};
-    GlProgram shadow{"shadow", shaders::kShadowVertex, shaders::kShadowFragment};
-    GlProgram particle{"particle", shaders::kParticleVertex, shaders::kParticleFragment};
+    GlProgram disc{"disc", shaders::kDiscVertex, shaders::kDiscFragment};
     GlProgram overlay{"overlay", shaders::kOverlayVertex, shaders::kOverlayFragment};
     WorldUniforms worldUniforms{world};
-    QuadUniforms shadowUniforms{shadow};
-    QuadUniforms particleUniforms{particle};
-    QuadUniforms overlayUniforms{overlay};
+    DiscUniforms discUniforms{disc};
+    OverlayUniforms overlayUniforms{overlay};
 
     GlStreamBuffer instanceStream;
     GLuint instanceBuffer = 0;  // this frame's turn of instanceStream
@@ -175,6 +186,8 @@ struct Renderer::Impl {
     void drawBatches(const std::vector<DrawBatch>& batches, const RenderAssets& assets);
     void drawShadows(const RenderFrame& frame);
     void drawParticles(const RenderFrame& frame);
+    void drawDiscs(const RenderFrame& frame, const DiscPass& pass, GLuint vao,
+                   GlStreamBuffer& stream);
     void drawOverlay(const RenderFrame& frame, const RenderAssets& assets);
     void growOverlayIndices(std::size_t quads);
     void dropAssetCopies();
@@ -231,7 +244,7 @@ void Renderer::Impl::setUpQuadArray(GLuint vao) {
     glBindBuffer(GL_ARRAY_BUFFER, cornerBuffer);
     floatAttribute(0, 2, 0, 0);
     floatAttribute(1, 4, sizeof(QuadInstance), offsetof(QuadInstance, centre), 1);
-    floatAttribute(2, 4, sizeof(QuadInstance), offsetof(QuadInstance, extra), 1);
+    floatAttribute(2, 4, sizeof(QuadInstance), offsetof(QuadInstance, color), 1);
     glBindVertexArray(0);
 }
 
@@ -359,43 +372,41 @@ void Renderer::Impl::drawBatches(const std::vector<DrawBatch>& batches,
 void Renderer::Impl::drawShadows(const RenderFrame& frame) {
     if (frame.shadows.empty()) return;
     quadScratch.clear();
-    for (const BlobShadow& s : frame.shadows) {
-        quadScratch.push_back({glm::vec4(s.position, s.radius), glm::vec4(s.opacity, 0, 0, 0)});
-    }
-    glUseProgram(shadow.id());
-    const glm::mat4 viewProjection = frame.projection * frame.view;
-    glUniformMatrix4fv(shadowUniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glBindVertexArray(shadowVao);
-    upload(shadowStream, quadScratch);
-    pointQuadInstances();
-    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(quadScratch.size()));
-    glBindVertexArray(0);
-    ++stats.drawCalls;
+    for (const BlobShadow& s : frame.shadows)
+        quadScratch.push_back({glm::vec4(s.position, s.radius), glm::vec4(0, 0, 0, s.opacity)});
+    // Flat on the ground, a little above it against z-fighting.
+    drawDiscs(frame, {{1, 0, 0}, {0, 0, 1}, {0, 0.02f, 0}, 0.45f}, shadowVao, shadowStream);
     stats.shadows = static_cast<int>(quadScratch.size());
 }
 
 void Renderer::Impl::drawParticles(const RenderFrame& frame) {
     if (frame.particles.empty()) return;
     quadScratch.clear();
-    for (const Particle& p : frame.particles) {
-        quadScratch.push_back({glm::vec4(p.position, p.size), p.color});
-    }
-    glUseProgram(particle.id());
-    const glm::mat4 viewProjection = frame.projection * frame.view;
-    glUniformMatrix4fv(particleUniforms.viewProjection, 1, GL_FALSE,
-                       glm::value_ptr(viewProjection));
-    // The view matrix's rows are the camera's axes in world space.
+    for (const Particle& p : frame.particles)
+        quadScratch.push_back({glm::vec4(p.position, 0.5f * p.size), p.color});
+    // Facing the camera: the view matrix's rows are the camera's axes in world space.
     const glm::vec3 right(frame.view[0][0], frame.view[1][0], frame.view[2][0]);
     const glm::vec3 up(frame.view[0][1], frame.view[1][1], frame.view[2][1]);
-    glUniform3fv(particleUniforms.cameraRight, 1, glm::value_ptr(right));
-    glUniform3fv(particleUniforms.cameraUp, 1, glm::value_ptr(up));
-    glBindVertexArray(particleVao);
-    upload(particleStream, quadScratch);
+    drawDiscs(frame, {right, up, {0, 0, 0}, 0.6f}, particleVao, particleStream);
+    stats.particles = static_cast<int>(quadScratch.size());
+}
+
+// The discs in quadScratch.
+void Renderer::Impl::drawDiscs(const RenderFrame& frame, const DiscPass& pass, GLuint vao,
+                               GlStreamBuffer& stream) {
+    glUseProgram(disc.id());
+    const glm::mat4 viewProjection = frame.projection * frame.view;
+    glUniformMatrix4fv(discUniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(discUniforms.axisX, 1, glm::value_ptr(pass.axisX));
+    glUniform3fv(discUniforms.axisY, 1, glm::value_ptr(pass.axisY));
+    glUniform3fv(discUniforms.lift, 1, glm::value_ptr(pass.lift));
+    glUniform1f(discUniforms.softFrom, pass.softFrom);
+    glBindVertexArray(vao);
+    upload(stream, quadScratch);
     pointQuadInstances();
     glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(quadScratch.size()));
     glBindVertexArray(0);
     ++stats.drawCalls;
-    stats.particles = static_cast<int>(quadScratch.size());
 }
 
 void Renderer::Impl::growOverlayIndices(std::size_t quads) {

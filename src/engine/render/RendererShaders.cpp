@@ -64,58 +64,36 @@ void main() {
 )";
 }
 
-const char* const kShadowVertex = R"(#version 300 es
+// Blob shadows and particles: soft discs on instanced quads, spanned by two axes (the ground's
+// for shadows, the camera's for particles). One program for both, so a driver readies one.
+const char* const kDiscVertex = R"(#version 300 es
 layout(location = 0) in vec2 aCorner;
-layout(location = 1) in vec4 aCentre;  // xyz, w radius
-layout(location = 2) in float aOpacity;
-uniform mat4 uViewProjection;
-out vec2 vCorner;
-out float vOpacity;
-void main() {
-    vCorner = aCorner;
-    vOpacity = aOpacity;
-    vec3 p = aCentre.xyz + vec3(aCorner.x, 0.0, aCorner.y) * aCentre.w + vec3(0.0, 0.02, 0.0);
-    gl_Position = uViewProjection * vec4(p, 1.0);
-}
-)";
-
-const char* const kShadowFragment = R"(#version 300 es
-precision mediump float;
-in vec2 vCorner;
-in float vOpacity;
-out vec4 fragColor;
-void main() {
-    float r = length(vCorner);
-    fragColor = vec4(0.0, 0.0, 0.0, vOpacity * (1.0 - smoothstep(0.45, 1.0, r)));
-}
-)";
-
-const char* const kParticleVertex = R"(#version 300 es
-layout(location = 0) in vec2 aCorner;
-layout(location = 1) in vec4 aCentre;  // xyz, w size
+layout(location = 1) in vec4 aCentre;  // xyz, w half the disc's width
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProjection;
-uniform vec3 uCameraRight;
-uniform vec3 uCameraUp;
+uniform vec3 uAxisX;
+uniform vec3 uAxisY;
+uniform vec3 uLift;
 out vec2 vCorner;
 out vec4 vColor;
 void main() {
     vCorner = aCorner;
     vColor = aColor;
-    vec3 p = aCentre.xyz + (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * (aCentre.w * 0.5);
+    vec3 p = aCentre.xyz + (uAxisX * aCorner.x + uAxisY * aCorner.y) * aCentre.w + uLift;
     gl_Position = uViewProjection * vec4(p, 1.0);
 }
 )";
 
-const char* const kParticleFragment = R"(#version 300 es
+const char* const kDiscFragment = R"(#version 300 es
 precision mediump float;
 in vec2 vCorner;
 in vec4 vColor;
+uniform float uSoftFrom;  // share of the radius where the edge starts to fade
 out vec4 fragColor;
 void main() {
     float r = length(vCorner);
     if (r > 1.0) discard;
-    fragColor = vec4(vColor.rgb, vColor.a * (1.0 - smoothstep(0.6, 1.0, r)));
+    fragColor = vec4(vColor.rgb, vColor.a * (1.0 - smoothstep(uSoftFrom, 1.0, r)));
 }
 )";
 

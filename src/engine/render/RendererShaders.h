@@ -11,10 +11,8 @@ inline constexpr unsigned kWorld = 2;  // four columns: 2..5
 
 extern const char* const kWorldVertex;
 std::string worldFragment();  // sized to kLightCircleCount
-extern const char* const kShadowVertex;
-extern const char* const kShadowFragment;
-extern const char* const kParticleVertex;
-extern const char* const kParticleFragment;
+extern const char* const kDiscVertex;
+extern const char* const kDiscFragment;
 extern const char* const kOverlayVertex;
 extern const char* const kOverlayFragment;
 
