@@ -22,6 +22,7 @@
 #include "framework/boot/InjectionsInstaller.h"
 #include "framework/save/PlayerDataInstaller.h"
 #include "framework/states/GameStateComponent.h"
+#include "support/GameRoot.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -53,16 +54,10 @@ class LevelBake : public ::testing::Test {
     void Launch(const Corvel::PlayerData& record, int maximumLevel = 1, int frames = 2) {
         Corvel::PlayerDataInstaller::Write(record, world->prefs, world->registry());
         engine::Scene& scene = *world->scene;
-        auto config = std::make_shared<Corvel::GameConfig>();
-        engine::RecordReader(world->registry(), "config", engine::JsonMode::Content)
-            .Read(engine::Json{{"MaximumLevel", maximumLevel}}, *config);
-        scene.CreateObject("Root").AddComponent<Corvel::Bootstrap>().config = config;
-        engine::GameObject& installers = scene.CreateObject("Installers");
-        installers.AddComponent<Corvel::GameStateInstaller>();
-        installers.AddComponent<Corvel::PlayerDataInstaller>();
-        installers.AddComponent<Corvel::InjectionsInstaller>();
-        engine::GameObject& state = scene.CreateObject("Game");
-        state.AddComponent<Corvel::GameStateComponent>().id = Corvel::GameStateID::Game;
+        engine::GameObject& state =
+            testing_support::AddGameRoot(scene, world->registry(),
+                                         engine::Json{{"MaximumLevel", maximumLevel}})
+                .state;
         scene.CreateObject("LoadingSystem", &state).AddComponent<LoadingSystem>();
         scene.CreateObject("InitializeSystem", &state).AddComponent<InitializeSystem>();
         world->Step(frames);

@@ -20,6 +20,7 @@
 #include "framework/boot/InjectionsInstaller.h"
 #include "framework/save/PlayerDataInstaller.h"
 #include "framework/states/GameStateComponent.h"
+#include "support/GameRoot.h"
 
 using world_test::WorldScene;
 
@@ -52,16 +53,10 @@ class Startup : public ::testing::Test {
     void Launch(int maximumLevel = 1) {
         engine::Scene& scene = world.scene();
         scene.Module<engine::NavigationModule>().Bake(Ground());
-        auto config = std::make_shared<Corvel::GameConfig>();
-        engine::RecordReader(world.registry, "config", engine::JsonMode::Content)
-            .Read(engine::Json{{"MaximumLevel", maximumLevel}}, *config);
-        scene.CreateObject("Root").AddComponent<Corvel::Bootstrap>().config = config;
-        engine::GameObject& installers = scene.CreateObject("Installers");
-        installers.AddComponent<Corvel::GameStateInstaller>();
-        installers.AddComponent<Corvel::PlayerDataInstaller>();
-        installers.AddComponent<Corvel::InjectionsInstaller>();
-        engine::GameObject& state = scene.CreateObject("Game");
-        state.AddComponent<Corvel::GameStateComponent>().id = Corvel::GameStateID::Game;
+        engine::GameObject& state =
+            testing_support::AddGameRoot(scene, world.registry,
+                                         engine::Json{{"MaximumLevel", maximumLevel}})
+                .state;
         scene.CreateObject("LoadingSystem", &state).AddComponent<LoadingSystem>();
         auto& init =
             scene.CreateObject("InitializeSystem", &state).AddComponent<InitializeSystem>();

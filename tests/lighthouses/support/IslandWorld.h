@@ -30,6 +30,7 @@
 #include "framework/states/GameStateComponent.h"
 #include "framework/states/GameSystem.h"
 #include "lighthouses/LighthousesTypes.h"
+#include "support/GameRoot.h"
 #include "support/TestWorld.h"
 
 namespace island {
@@ -101,18 +102,11 @@ class IslandWorld {
     void Launch(const Json& level, const Systems& systems) {
         engine::Scene& scene = *world.scene;
         levelRoot = &world.Load(level.dump());
-        auto config = std::make_shared<Corvel::GameConfig>();
-        engine::RecordReader(Registry(), "config", engine::JsonMode::Content)
-            .Read(config_, *config);
-        root = &scene.CreateObject("Root").AddComponent<Corvel::Bootstrap>();
-        root->config = config;
+        const testing_support::GameRoot game =
+            testing_support::AddGameRoot(scene, Registry(), config_);
+        root = &game.root;
         root->SaveEvent.Add([this] { ++saves; });
-        engine::GameObject& installers = scene.CreateObject("Installers");
-        installers.AddComponent<Corvel::GameStateInstaller>();
-        installers.AddComponent<Corvel::PlayerDataInstaller>();
-        installers.AddComponent<Corvel::InjectionsInstaller>();
-        engine::GameObject& state = scene.CreateObject("Game");
-        state.AddComponent<Corvel::GameStateComponent>().id = Corvel::GameStateID::Game;
+        engine::GameObject& state = game.state;
         scene.CreateObject("StageSystem", &state).AddComponent<StageSystem>().level =
             levelRoot->GetComponent<::Level>();
         systems(state);
