@@ -1,32 +1,27 @@
 #include "construction/TrackVisual.h"
 
-#include <algorithm>
-
-#include <glm/geometric.hpp>
+#include <memory>
 
 #include "data/world/TrolleyBuilding.h"
 #include "engine/core/Scene.h"
-#include "engine/graphics/MeshRenderer.h"
+#include "engine/graphics/MeshDataRenderer.h"
 #include "engine/path/BezierPathComponent.h"
+#include "engine/path/TrackMeshBuilder.h"
 
 namespace {
 
-constexpr float kSleeperHeight = 0.08f;
-constexpr float kSleeperDepth = 0.22f;
-constexpr float kSleeperOverhang = 0.4f;
-constexpr float kRailSize = 0.09f;
-
-// A box of world size `size` at a world pose, under `holder`.
-void Box(engine::GameObject& holder, const char* material, const engine::Vec3& at,
-         const engine::Quat& rotation, const engine::Vec3& size) {
-    engine::GameObject& box = holder.scene().CreateObject("Part", &holder);
-    box.transform().SetPosition(at);
-    box.transform().SetRotation(rotation);
-    const engine::Vec3 parent = holder.transform().lossyScale();
-    box.transform().SetLocalScale(size / glm::max(glm::abs(parent), engine::Vec3(1e-6f)));
-    auto& renderer = box.AddComponent<engine::MeshRenderer>();
-    renderer.mesh = engine::PrimitiveMesh::Box;
+// One part of the track as a drawn mesh under `holder`, in the path's own space.
+void AddPart(engine::GameObject& holder, const char* name, const char* material,
+             engine::TrackMesh track) {
+    auto mesh = std::make_shared<engine::MeshData>();
+    mesh->positions = std::move(track.positions);
+    mesh->normals = std::move(track.normals);
+    mesh->indices = std::move(track.indices);
+    engine::GameObject& part = holder.scene().CreateObject(name, &holder);
+    auto& renderer = part.AddComponent<engine::MeshDataRenderer>();
     renderer.SetMaterial(material);
+    const std::string key = engine::MeshKey(std::string("Track/") + name, *mesh);
+    renderer.SetMesh(std::move(mesh), key);
 }
 
 }  // namespace
@@ -37,24 +32,7 @@ void TrackVisual::Lay(TrolleyBuilding& line) {
     engine::Scene& scene = line.scene();
     if (engine::GameObject* old = path->gameObject().FindChild(kName)) scene.Destroy(*old);
     engine::GameObject& holder = scene.CreateObject(kName, &path->gameObject());
-
-    const float length = path->Length();
-    const float spacing = std::max(line.sleeperSpacing(), 0.1f);
-    const float width = line.trackWidth();
-    for (float d = 0.5f * spacing; d < length; d += spacing) {
-        Box(holder, "Wood", path->PointAtDistance(d), path->RotationAtDistance(d),
-            {width + kSleeperOverhang, kSleeperHeight, kSleeperDepth});
-        // Each rail piece joins this sleeper to the next one.
-        const engine::Vec3 from = path->PointAtDistance(d);
-        const engine::Vec3 to = path->PointAtDistance(std::min(d + spacing, length));
-        const engine::Vec3 along = to - from;
-        const float piece = glm::length(along);
-        if (piece < 1e-4f) continue;
-        const engine::Quat rotation = engine::LookRotation(along);
-        const engine::Vec3 side = engine::Rotate(rotation, {0.5f * width, 0.0f, 0.0f});
-        const engine::Vec3 lift = engine::Rotate(rotation, {0.0f, kSleeperHeight, 0.0f});
-        for (float s : {-1.0f, 1.0f})
-            Box(holder, "Metal", 0.5f * (from + to) + s * side + lift, rotation,
-                {kRailSize, kRailSize, piece + 0.02f});
-    }
+    engine::TrackMeshBuilder builder(path->localPath(), line.trackWidth(), line.sleeperSpacing());
+    AddPart(holder, "Sleepers", "Wood", builder.BuildSleepers());
+    AddPart(holder, "Rails", "Metal", builder.BuildRails());
 }

@@ -2,8 +2,9 @@
 
 class TrolleyBuilding;
 
-// The track of a built trolley line as the scene draws it: sleepers and two rails of box
-// renderers along the line's path, under the path's object. Laying it again replaces it.
+// The track of a built trolley line as the scene draws it: the sleepers and the two rails swept
+// along the line's path, as two meshes in their own materials under the path's object. Laying
+// it again replaces it.
 class TrackVisual {
   public:
     static constexpr const char* kName = "Track Visual";

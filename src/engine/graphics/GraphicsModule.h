@@ -7,7 +7,7 @@
 
 namespace engine {
 
-class GroundRenderer;
+class MeshDataRenderer;
 class MainLight;
 class MeshRenderer;
 class ParticleEmitter;
@@ -29,12 +29,12 @@ class GraphicsModule : public SceneModule {
     const MaterialLibrary& materials() const { return materials_; }
 
     ComponentList<MeshRenderer>& meshRenderers() { return meshRenderers_; }
-    ComponentList<GroundRenderer>& grounds() { return grounds_; }
+    ComponentList<MeshDataRenderer>& meshDataRenderers() { return meshData_; }
     ComponentList<ShadowCaster>& shadowCasters() { return shadowCasters_; }
     ComponentList<ParticleEmitter>& emitters() { return emitters_; }
     ComponentList<MainLight>& lights() { return lights_; }
     const ComponentList<MeshRenderer>& meshRenderers() const { return meshRenderers_; }
-    const ComponentList<GroundRenderer>& grounds() const { return grounds_; }
+    const ComponentList<MeshDataRenderer>& meshDataRenderers() const { return meshData_; }
     const ComponentList<ShadowCaster>& shadowCasters() const { return shadowCasters_; }
     const ComponentList<ParticleEmitter>& emitters() const { return emitters_; }
     // The main light is the first switched on that is still on.
@@ -46,7 +46,7 @@ class GraphicsModule : public SceneModule {
     ShaderGlobals globals_;
     MaterialLibrary materials_;
     ComponentList<MeshRenderer> meshRenderers_;
-    ComponentList<GroundRenderer> grounds_;
+    ComponentList<MeshDataRenderer> meshData_;
     ComponentList<ShadowCaster> shadowCasters_;
     ComponentList<ParticleEmitter> emitters_;
     ComponentList<MainLight> lights_;

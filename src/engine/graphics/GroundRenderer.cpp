@@ -8,7 +8,6 @@
 #include "engine/content/ContentError.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "engine/graphics/GraphicsModule.h"
 #include "engine/render/MeshPrimitives.h"
 
 namespace engine {
@@ -35,38 +34,15 @@ std::string ShapeKey(const std::vector<Vec2>& outline, float thickness) {
 
 void GroundRenderer::Rebuild() {
     if (outline.empty()) {  // nothing to draw yet (a ground made by code, filled in later)
-        mesh_.reset();
-        meshKey_.clear();
+        ClearMesh();
         return;
     }
     try {
-        mesh_ = std::make_shared<const MeshData>(makeGround(outline, thickness));
+        SetMesh(std::make_shared<const MeshData>(makeGround(outline, thickness)),
+                ShapeKey(outline, thickness));
     } catch (const std::invalid_argument& e) {
         throw ContentError("ground '" + ObjectPath(gameObject()) + "'", "/outline", e.what());
     }
-    meshKey_ = ShapeKey(outline, thickness);
-}
-
-void GroundRenderer::OnEnable() {
-    GraphicsModule* graphics = scene().GetModule<GraphicsModule>();
-    if (!graphics) return;
-    materialId_ = graphics->materials().Resolve(material.name);
-    graphics->grounds().Add(*this);
-}
-
-void GroundRenderer::OnDisable() {
-    if (GraphicsModule* graphics = scene().GetModule<GraphicsModule>())
-        graphics->grounds().Remove(*this);
-}
-
-void GroundRenderer::SetMaterial(const std::string& name) {
-    if (GraphicsModule* graphics = scene().GetModule<GraphicsModule>())
-        materialId_ = graphics->materials().Resolve(name);
-    material.name = name;
-}
-
-Mat4 GroundRenderer::worldMatrix() const {
-    return transform().localToWorld();
 }
 
 }  // namespace engine

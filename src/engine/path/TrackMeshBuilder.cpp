@@ -13,17 +13,41 @@ TrackMesh BezierPath::BuildTrackMesh(float width, float spacing) const {
 
 TrackMesh TrackMeshBuilder::Build() {
     mesh_ = {};
-    if (!(width_ > 0.0f) || !(path_.Length() > 0.0f)) return mesh_;
-    AddRail(-1.0f);
-    AddRail(1.0f);
-    if (spacing_ > 0.0f) {
-        const float length = path_.Length();
-        const int count = static_cast<int>(std::floor(length / spacing_)) + 1;
-        const float first = 0.5f * (length - spacing_ * float(count - 1));
-        for (int i = 0; i < count; ++i)
-            AddSleeper(first + spacing_ * float(i));
+    if (Drawable()) {
+        AddRails();
+        AddSleepers();
     }
     return std::move(mesh_);
+}
+
+TrackMesh TrackMeshBuilder::BuildRails() {
+    mesh_ = {};
+    if (Drawable()) AddRails();
+    return std::move(mesh_);
+}
+
+TrackMesh TrackMeshBuilder::BuildSleepers() {
+    mesh_ = {};
+    if (Drawable()) AddSleepers();
+    return std::move(mesh_);
+}
+
+bool TrackMeshBuilder::Drawable() const {
+    return width_ > 0.0f && path_.Length() > 0.0f;
+}
+
+void TrackMeshBuilder::AddRails() {
+    AddRail(-1.0f);
+    AddRail(1.0f);
+}
+
+void TrackMeshBuilder::AddSleepers() {
+    if (!(spacing_ > 0.0f)) return;
+    const float length = path_.Length();
+    const int count = static_cast<int>(std::floor(length / spacing_)) + 1;
+    const float first = 0.5f * (length - spacing_ * float(count - 1));
+    for (int i = 0; i < count; ++i)
+        AddSleeper(first + spacing_ * float(i));
 }
 
 TrackMeshBuilder::Frame TrackMeshBuilder::FrameAt(float distance) const {

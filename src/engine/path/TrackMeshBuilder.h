@@ -24,12 +24,18 @@ class TrackMeshBuilder {
     TrackMeshBuilder(const BezierPath& path, float width, float spacing)
         : path_(path), width_(width), spacing_(spacing) {}
 
+    // Rails and sleepers in one mesh, or either alone (to draw them in materials of their own).
     TrackMesh Build();
+    TrackMesh BuildRails();
+    TrackMesh BuildSleepers();
 
   private:
     struct Frame {
         Vec3 origin, right, up, forward;
     };
+    bool Drawable() const;
+    void AddRails();
+    void AddSleepers();
     Frame FrameAt(float distance) const;
     void AddRail(float side);
     void AddSleeper(float distance);

@@ -12,6 +12,7 @@
 #include "data/signals/OnPutResourceForBuildingSignal.h"
 #include "data/world/Building.h"
 #include "data/world/Lighthouse.h"
+#include "engine/graphics/MeshDataRenderer.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/sdk/AnalyticsModule.h"
@@ -307,21 +308,48 @@ TEST(LevelUp, ATrolleyLineLaysItsTrackWhenBuiltAndAgainAfterARestart) {
             Json::array(), {0, 0, 2}));
         return LevelNode({PlayerNode({0, 0, -60}), line});
     };
+    // The drawn parts of the track: material and the span of its vertices in the world.
+    struct Part {
+        std::string material;
+        engine::Vec3 lo, hi;
+    };
     auto parts = [](IslandWorld& w) {
+        std::vector<Part> out;
         engine::GameObject* track = w.Find("Line/Track").FindChild("Track Visual");
-        return track ? track->GetComponentsInChildren<engine::MeshRenderer>().size() : 0u;
+        if (!track) return out;
+        for (const auto* r : track->GetComponentsInChildren<engine::MeshDataRenderer>()) {
+            if (!r->meshData() || r->meshData()->triangleCount() == 0) continue;
+            Part part{r->material.name, engine::Vec3(1e9f), engine::Vec3(-1e9f)};
+            for (const engine::Vec3& p : r->meshData()->positions) {
+                const engine::Vec3 world(r->worldMatrix() * engine::Vec4(p, 1.0f));
+                part.lo = glm::min(part.lo, world);
+                part.hi = glm::max(part.hi, world);
+            }
+            out.push_back(part);
+        }
+        return out;
+    };
+    auto expectLaid = [](const std::vector<Part>& laid) {
+        ASSERT_EQ(laid.size(), 2u);
+        EXPECT_EQ(laid[0].material, "Wood");   // sleepers
+        EXPECT_EQ(laid[1].material, "Metal");  // rails
+        for (const Part& p : laid) {
+            // Along the 6 long path from (30, 0, 22), a track 1.2 wide (sleepers a bit wider).
+            EXPECT_NEAR(p.lo.x, 30.0f - 0.8f, 0.25f);
+            EXPECT_NEAR(p.hi.x, 30.0f + 0.8f, 0.25f);
+            EXPECT_GT(p.lo.z, 21.5f);
+            EXPECT_LT(p.hi.z, 28.5f);
+            EXPECT_GT(p.hi.z - p.lo.z, 5.5f);
+        }
     };
     DeliveryWorld d(level());
-    EXPECT_EQ(parts(d.w), 0u) << "nothing laid before it is built";
+    EXPECT_TRUE(parts(d.w).empty()) << "nothing laid before it is built";
     d.Deliver("Line");
     d.w.Step(3);
-    // A 6 long path: a sleeper every 0.6 from 0.3 on, and two rail pieces after each.
-    EXPECT_EQ(parts(d.w), 30u);
-    const auto& first = *d.w.Find("Line/Track/Track Visual").children().front();
-    EXPECT_LT(glm::length(first.transform().position() - engine::Vec3(30, 0, 22.3f)), 1e-4f);
-    EXPECT_EQ(first.GetComponent<engine::MeshRenderer>()->material.name, "Wood");
+    expectLaid(parts(d.w));
 
     d.w.Relaunch(level(),
                  [](engine::GameObject& state) { IslandWorld::Add<BuildingSystem>(state); });
-    EXPECT_EQ(parts(d.w), 30u) << "a restored line shows its track";
+    SCOPED_TRACE("a restored line shows its track");
+    expectLaid(parts(d.w));
 }

@@ -27,7 +27,7 @@ TEST(DemoScene, LoadsWithLitCirclesACameraShotAndACountingButton) {
 
     GraphicsModule& graphics = scene.Module<GraphicsModule>();
     EXPECT_GT(graphics.meshRenderers().size(), 5u);
-    EXPECT_EQ(graphics.grounds().size(), 1u);
+    EXPECT_EQ(graphics.meshDataRenderers().size(), 1u);
     EXPECT_NE(graphics.mainLight(), nullptr);
     EXPECT_GT(graphics.globals().getFloat("_Radius1").value_or(0), 0.0f);
     EXPECT_GT(graphics.globals().getFloat("_Radius2").value_or(0), 0.0f);

@@ -30,7 +30,7 @@ const Kind kKinds[] = {
              r.outline = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
          });
      },
-     [](GraphicsModule& g) { return g.grounds().size(); }},
+     [](GraphicsModule& g) { return g.meshDataRenderers().size(); }},
     {"ShadowCaster",
      [](GraphicsWorld&, GameObject& o) -> Component& { return o.AddComponent<ShadowCaster>(); },
      [](GraphicsModule& g) { return g.shadowCasters().size(); }},

@@ -7,6 +7,7 @@
 
 #include "engine/path/BezierPath.h"
 #include "engine/path/PathFixtures.h"
+#include "engine/path/TrackMeshBuilder.h"
 
 using namespace engine;
 
@@ -111,6 +112,24 @@ TEST(TrackMesh, SleepersFollowTheSpacing) {
         for (std::size_t i = 0; i < centres.size(); ++i)
             EXPECT_NEAR(centres[i], c.centres[i], 1e-3f);
     }
+}
+
+TEST(TrackMesh, RailsAndSleepersAloneMakeUpTheWholeTrack) {
+    const BezierPath path = BezierPath::FromWaypoints({Vec3(0), Vec3(4, 0, 10)});
+    TrackMeshBuilder builder(path, 1.0f, 2.0f);
+    const TrackMesh whole = builder.Build();
+    const TrackMesh rails = builder.BuildRails();
+    const TrackMesh sleepers = builder.BuildSleepers();
+    ASSERT_GT(rails.triangleCount(), 0u);
+    ASSERT_GT(sleepers.triangleCount(), 0u);
+    EXPECT_EQ(rails.triangleCount() + sleepers.triangleCount(), whole.triangleCount());
+    // The whole track is the rails, then the sleepers.
+    for (std::size_t i = 0; i < rails.vertexCount(); ++i)
+        EXPECT_EQ(rails.positions[i], whole.positions[i]);
+    for (std::size_t i = 0; i < sleepers.vertexCount(); ++i)
+        EXPECT_EQ(sleepers.positions[i], whole.positions[rails.vertexCount() + i]);
+    for (std::uint32_t index : sleepers.indices)
+        EXPECT_LT(index, sleepers.vertexCount());
 }
 
 TEST(TrackMesh, NothingToBuildWithoutWidth) {

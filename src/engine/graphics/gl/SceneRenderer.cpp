@@ -5,9 +5,9 @@
 #include "engine/graphics/CameraBrain.h"
 #include "engine/graphics/CameraView.h"
 #include "engine/graphics/GraphicsModule.h"
-#include "engine/graphics/GroundRenderer.h"
 #include "engine/graphics/MainCamera.h"
 #include "engine/graphics/MainLight.h"
+#include "engine/graphics/MeshDataRenderer.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/ParticleEmitter.h"
 #include "engine/graphics/ShadowCaster.h"
@@ -43,11 +43,11 @@ void SceneRenderer::SyncMaterials(const MaterialLibrary& library) {
     }
 }
 
-MeshHandle SceneRenderer::GroundMesh(const GroundRenderer& ground) {
-    auto it = grounds_.find(ground.meshKey());
-    if (it != grounds_.end()) return it->second;
-    const MeshHandle handle = assets_.addMesh(ground.meshKey(), *ground.meshData());
-    grounds_.emplace(ground.meshKey(), handle);
+MeshHandle SceneRenderer::KeyedMesh(const MeshDataRenderer& renderer) {
+    auto it = keyedMeshes_.find(renderer.meshKey());
+    if (it != keyedMeshes_.end()) return it->second;
+    const MeshHandle handle = assets_.addMesh(renderer.meshKey(), *renderer.meshData());
+    keyedMeshes_.emplace(renderer.meshKey(), handle);
     return handle;
 }
 
@@ -84,10 +84,10 @@ void SceneRenderer::Build(Scene& scene, RenderFrame& frame) {
         for (const MeshRenderer* r : graphics->meshRenderers())
             frame.items.push_back({primitives_[static_cast<std::size_t>(r->mesh)],
                                    materials_[r->materialId()], r->worldMatrix()});
-        for (const GroundRenderer* g : graphics->grounds())
-            if (g->meshData())
+        for (const MeshDataRenderer* m : graphics->meshDataRenderers())
+            if (m->meshData())
                 frame.items.push_back(
-                    {GroundMesh(*g), materials_[g->materialId()], g->worldMatrix()});
+                    {KeyedMesh(*m), materials_[m->materialId()], m->worldMatrix()});
         for (const ShadowCaster* s : graphics->shadowCasters())
             frame.shadows.push_back(s->shadow());
         for (const ParticleEmitter* e : graphics->emitters())

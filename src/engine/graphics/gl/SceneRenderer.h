@@ -15,7 +15,7 @@
 
 namespace engine {
 
-class GroundRenderer;
+class MeshDataRenderer;
 class Scene;
 
 // Describes what a scene shows as a RenderFrame for the Renderer: the switched-on renderers,
@@ -39,14 +39,14 @@ class SceneRenderer {
 
   private:
     void SyncMaterials(const MaterialLibrary& library);
-    MeshHandle GroundMesh(const GroundRenderer& ground);
+    MeshHandle KeyedMesh(const MeshDataRenderer& renderer);
     void AddCamera(Scene& scene, RenderFrame& frame);
 
     RenderAssets assets_;  // before the overlay, which frees its textures in it
     UiOverlay overlay_;
     std::array<MeshHandle, kPrimitiveMeshNames.size()> primitives_{};
     std::vector<MaterialHandle> materials_;  // by MaterialId of the library last built
-    std::unordered_map<std::string, MeshHandle> grounds_;
+    std::unordered_map<std::string, MeshHandle> keyedMeshes_;  // by MeshDataRenderer::meshKey
     ShaderGlobals noGlobals_;
     const ShaderGlobals* globals_ = &noGlobals_;
 };
