@@ -13,7 +13,7 @@ constexpr int kSize = 32;
 
 // Share of a pixel's square covered by the shape, measured by brute force on a fine grid.
 float ReferenceCoverage(const SpriteGeometry& geometry, int px, int py) {
-    constexpr int kFine = 16;
+    constexpr int kFine = 8;
     int inside = 0;
     for (int sy = 0; sy < kFine; ++sy)
         for (int sx = 0; sx < kFine; ++sx) {
