@@ -3,6 +3,7 @@
 #include "app/dump/ConstructionDump.h"
 #include "app/dump/EconomyDump.h"
 #include "app/dump/GatheringDump.h"
+#include "app/dump/UnitsDump.h"
 #include "data/GameData.h"
 #include "data/save/PlayerData.h"
 #include "engine/content/RecordWriter.h"
@@ -63,6 +64,7 @@ nlohmann::json DumpState(const engine::Scene& scene, const engine::TypeRegistry&
     if (root && root->GameData() && root->PlayerData())
         AddConstructionSections(dump, *root->GameData(), *root->PlayerData());
     AddEconomySections(dump, scene);
+    AddUnitsSections(dump, scene, registry);
     dump["screens"] = OpenScreens();
     if (const auto* input = scene.GetModule<engine::Input>()) {
         const engine::Vec2 at = input->pointerPosition();
