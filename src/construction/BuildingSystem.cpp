@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "construction/FillZoneTrigger.h"
-#include "construction/TrackVisual.h"
 #include "data/GameConfig.h"
 #include "data/GameData.h"
 #include "data/save/PlayerData.h"
@@ -143,7 +142,6 @@ void BuildingSystem::ChangeBuildingVisualByLevel(::Building& building, std::int3
     }
     if (auto* line = dynamic_cast<TrolleyBuilding*>(&building)) {
         line->OnBuilding();
-        TrackVisual::Lay(*line);
     }
 }
 

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "construction/BuildingSystem.h"
-#include "construction/TrackVisual.h"
 #include "data/GameData.h"
 #include "data/save/PlayerData.h"
 #include "data/signals/OnLighthouseUpgradeSignal.h"
@@ -119,7 +118,6 @@ void BuildingSystem::KindFollowUps(::Building& building, std::int32_t newLevel) 
         const auto trolley = line->GetTrolley();
         send("build_trolley" + std::to_string(Position(level.Trolleys(), trolley.get())));
         line->OnBuilding();
-        TrackVisual::Lay(*line);
         player->TrolleyBuildCompletedCount += 1;
         AddQuestProgress(10);
     } else if (UpgradeShop* shop = Carried(building, level.UpgradeShops())) {

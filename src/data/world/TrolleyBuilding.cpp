@@ -1,8 +1,8 @@
 #include "data/world/TrolleyBuilding.h"
 
+#include "data/world/TrackVisual.h"
 #include "data/world/Trolley.h"
 #include "data/world/TrolleyFillZoneComponent.h"
-#include "engine/path/BezierPathComponent.h"
 
 engine::Ref<Trolley> TrolleyBuilding::GetTrolley() const {
     if (!trolleyFillZoneComponent_) return {};
@@ -10,6 +10,6 @@ engine::Ref<Trolley> TrolleyBuilding::GetTrolley() const {
 }
 
 void TrolleyBuilding::OnBuilding() {
-    if (trackPath_) trackMesh_ = trackPath_->BuildTrackMesh(trackWidth_, sleeperSpacing_);
+    TrackVisual::Lay(*this);
     if (trolleyFillZoneComponent_) trolleyFillZoneComponent_->gameObject().SetActive(true);
 }

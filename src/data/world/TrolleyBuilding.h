@@ -2,7 +2,6 @@
 
 #include "data/world/Building.h"
 #include "data/world/DescribeFwd.h"
-#include "engine/path/TrackMesh.h"
 
 namespace engine {
 class BezierPathComponent;
@@ -11,8 +10,8 @@ class BezierPathComponent;
 class Trolley;
 class TrolleyFillZoneComponent;
 
-// The track of a trolley line. Once built it lays the track along its path and switches the
-// boarding zone on. The track is kept as a mesh here for whatever draws it.
+// The track of a trolley line. Once built it lays the track along its path (TrackVisual) and
+// switches the boarding zone on.
 class TrolleyBuilding : public Building {
   public:
     const engine::Ref<::TrolleyFillZoneComponent>& TrolleyFillZoneComponent() const {
@@ -22,12 +21,10 @@ class TrolleyBuilding : public Building {
     const engine::Ref<engine::BezierPathComponent>& trackPath() const { return trackPath_; }
     float trackWidth() const { return trackWidth_; }
     float sleeperSpacing() const { return sleeperSpacing_; }
-    // Empty until the first OnBuilding; in the path object's local space.
-    const engine::TrackMesh& trackMesh() const { return trackMesh_; }
 
     // The trolley of the boarding zone; empty without a zone.
     engine::Ref<::Trolley> GetTrolley() const;
-    // Rebuilds the track mesh, then shows the boarding zone.
+    // Lays the track mesh again, then shows the boarding zone.
     void OnBuilding();
 
     static void Describe(engine::TypeBuilder<TrolleyBuilding>& type);
@@ -37,5 +34,4 @@ class TrolleyBuilding : public Building {
     engine::Ref<engine::BezierPathComponent> trackPath_;
     float trackWidth_ = 1.2f;
     float sleeperSpacing_ = 0.6f;
-    engine::TrackMesh trackMesh_;
 };

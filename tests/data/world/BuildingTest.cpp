@@ -11,6 +11,7 @@
 #include "data/world/Trolley.h"
 #include "data/world/TrolleyBuilding.h"
 #include "data/world/TrolleyFillZoneComponent.h"
+#include "engine/graphics/MeshDataRenderer.h"
 
 using world_test::WorldScene;
 
@@ -126,10 +127,17 @@ TEST(TrolleyBuilding, BuildingLaysTheTrackAndOpensTheBoardingZone) {
     engine::GameObject& line = world.Load(kTrolleyLine);
     auto& building = *line.GetComponent<TrolleyBuilding>();
     building.trackPath()->SetWaypoints({{0, 0, 0}, {0, 0, 5}, {4, 0, 10}});
-    ASSERT_EQ(building.trackMesh().triangleCount(), 0u);
+    const auto laid = [&line] {
+        std::size_t triangles = 0;
+        if (const engine::GameObject* track = line.FindChild("Rails")->FindChild("Track Visual"))
+            for (const auto* part : track->GetComponentsInChildren<engine::MeshDataRenderer>())
+                triangles += part->meshData() ? part->meshData()->triangleCount() : 0;
+        return triangles;
+    };
+    ASSERT_EQ(laid(), 0u);
 
     building.OnBuilding();
-    EXPECT_GT(building.trackMesh().triangleCount(), 0u);
+    EXPECT_GT(laid(), 0u);
     EXPECT_TRUE(line.FindChild("Boarding")->activeSelf());
     EXPECT_EQ(building.GetTrolley().get(), line.FindChild("Cart")->GetComponent<Trolley>());
 

@@ -1,4 +1,4 @@
-#include "construction/TrackVisual.h"
+#include "data/world/TrackVisual.h"
 
 #include <memory>
 
