@@ -266,11 +266,14 @@ struct FirstFrame {
     engine::RenderFrame frame;
 };
 
-FirstFrame LoadFirstFrame(const HostFactory& makeHost, ScriptFeed& feed, double dt) {
+// `firstDt` none: the run is to have no frames at all (--frames 0), only the game made.
+FirstFrame LoadFirstFrame(const HostFactory& makeHost, ScriptFeed& feed,
+                          std::optional<double> firstDt) {
     FirstFrame first;
     first.host = makeHost();
     first.sceneRenderer = MakeSceneRenderer();
-    if (!first.sceneRenderer) return first;
+    if (!first.sceneRenderer || !firstDt) return first;
+    const double dt = *firstDt;
     feed.Feed(*first.host, 0.0, dt);
     first.host->Step(static_cast<float>(dt));
     first.sceneRenderer->Build(first.host->scene(), first.frame);
@@ -290,23 +293,29 @@ WindowedRun RunWindowed(const HostFactory& makeHost, const Options& options,
     FrameClock clock(options.dt);
     ScriptFeed feed(script);
     const double firstDt = clock.Next();
+    const bool anyFrame = !LimitReached(options, 0, 0.0);
     // The window and GL start on this thread while the game loads and takes its first step on
     // another: the two slow halves of a launch, neither needing the other. The game touches no
     // window or GL state, and nothing else touches the game until it is handed over.
-    std::future<FirstFrame> loading = std::async(std::launch::async, LoadFirstFrame,
-                                                 std::cref(makeHost), std::ref(feed), firstDt);
+    std::future<FirstFrame> loading =
+        std::async(std::launch::async, LoadFirstFrame, std::cref(makeHost), std::ref(feed),
+                   anyFrame ? std::optional<double>(firstDt) : std::nullopt);
     std::unique_ptr<Shell> shell = OpenShell(options);
     FirstFrame first = loading.get();  // rethrows what stopped the load
     if (!shell || !first.sceneRenderer) return {kExitNoWindow, std::move(first.host)};
     GameHost& host = *first.host;
     shell->Attach(host, std::move(first.sceneRenderer));
-    shell->Draw(std::move(first.frame));
-    shell->Present();
-    host.scene().log().Info("first frame drawn " +
-                            std::to_string(std::lround(MillisecondsSince(launched))) +
-                            " ms after launch");
-    long frames = 1;
-    double elapsed = firstDt;  // unscaled time of the run, across scene reloads
+    long frames = 0;
+    double elapsed = 0.0;  // unscaled time of the run, across scene reloads
+    if (anyFrame) {
+        shell->Draw(std::move(first.frame));
+        shell->Present();
+        host.scene().log().Info("first frame drawn " +
+                                std::to_string(std::lround(MillisecondsSince(launched))) +
+                                " ms after launch");
+        frames = 1;
+        elapsed = firstDt;
+    }
     while (!LimitReached(options, frames, elapsed) && shell->Pump(true)) {
         const double dt = clock.Next();
         feed.Feed(host, elapsed, dt);

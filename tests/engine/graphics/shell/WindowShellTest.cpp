@@ -180,6 +180,15 @@ TEST_F(Windowed, RunsTheFramesPlaysTheScriptOnTimeAndLeavesAScreenshot) {
     EXPECT_LT((*middle)[3] + (*middle)[4], 40);
 }
 
+TEST_F(Windowed, NoFramesAskedMeansNoneRun) {
+    options_.frames = 0;
+    WindowedRun run = RunWindowed([this] { return std::move(host_); }, options_, {});
+    host_ = std::move(run.host);
+    if (run.code == 1) GTEST_SKIP() << "no offscreen window here";
+    ASSERT_EQ(run.code, kExitOk);
+    EXPECT_EQ(host_->scene().time().frameCount, 0);
+}
+
 TEST_F(Windowed, ControlStepsFrameByFrameAndTakesScreenshots) {
     const auto shot = dir_ / "control.png";
     std::istringstream in(R"({"cmd":"step","frames":4}
