@@ -13,8 +13,10 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
+
 #include <glm/ext/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include "support/ThreadClock.h"
 
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
@@ -28,12 +30,6 @@ using namespace engine;
 
 constexpr int kPrimitives = 2000;
 constexpr int kMaterials = 20;
-
-double threadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 // Scene objects as the game keeps them: a transform and what to draw.
 struct Placed {
@@ -117,10 +113,10 @@ void frameBench(benchmark::State& state, Window& window, Renderer& renderer, boo
     Scene scene = makeScene(window.drawableSize(), extras);
     state.SetLabel(driverThreading());
     for (auto _ : state) {
-        const double start = threadSeconds();
+        const double start = ThreadSeconds();
         buildFrame(scene);
         renderer.render(scene.frame, scene.assets, scene.globals);
-        state.SetIterationTime(threadSeconds() - start);
+        state.SetIterationTime(ThreadSeconds() - start);
         glFinish();  // the software rasteriser's own work stays outside the measured time
         window.swap();
     }

@@ -15,6 +15,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "support/ThreadClock.h"
+
 #include "engine/camera/Camera.h"
 #include "engine/core/Scene.h"
 #include "engine/graphics/CameraBrain.h"
@@ -37,12 +39,6 @@ using namespace engine;
 
 constexpr int kPrimitives = 2000;
 constexpr int kMaterials = 20;
-
-double threadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
 
 void addUi(Scene& scene) {
     GameObject& canvas = scene.CreateObject("Canvas");
@@ -121,10 +117,10 @@ void buildAndSubmitBench(benchmark::State& state, Window& window, Renderer& rend
     RenderFrame frame;
     state.SetLabel(driverThreading());
     for (auto _ : state) {
-        const double start = threadSeconds();
+        const double start = ThreadSeconds();
         scenes.Build(scene, frame);
         renderer.render(frame, scenes.assets(), scenes.globals());
-        state.SetIterationTime(threadSeconds() - start);
+        state.SetIterationTime(ThreadSeconds() - start);
         glFinish();  // the software rasteriser's own work stays outside the measured time
         window.swap();
     }
