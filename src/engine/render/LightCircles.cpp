@@ -1,7 +1,5 @@
 #include "engine/render/LightCircles.h"
 
-#include <algorithm>
-
 namespace engine {
 
 LightCircleReader::LightCircleReader() {
@@ -15,8 +13,9 @@ LightCircleUniforms LightCircleReader::read(const ShaderGlobals& globals) const 
     LightCircleUniforms out;
     for (int i = 0; i < kLightCircleCount; ++i) {
         const glm::vec4 centre = globals.getVector(positionNames_[i]).value_or(glm::vec4(0.0f));
-        const float radius = std::max(globals.getFloat(radiusNames_[i]).value_or(0.0f), 0.0f);
-        out.circles[i] = glm::vec4(centre.x, centre.y, centre.z, radius);
+        const float radius = globals.getFloat(radiusNames_[i]).value_or(0.0f);
+        if (radius > 0.0f)
+            out.circles[out.count++] = glm::vec4(centre.x, centre.y, centre.z, radius);
     }
     out.nightTint = globals.getVector("_NightTint").value_or(kDefaultNightTint);
     out.edgeSoftness =

@@ -48,10 +48,11 @@ struct WorldUniforms {
           lightColor(p.uniform("uLightColor")),
           ambient(p.uniform("uAmbient")),
           circles(p.uniform("uCircles")),
+          circleCount(p.uniform("uCircleCount")),
           nightTint(p.uniform("uNightTint")),
           edgeSoftness(p.uniform("uEdgeSoftness")) {}
     GLint viewProjection, color, emissive, lit, lightDirection, lightColor, ambient, circles,
-        nightTint, edgeSoftness;
+        circleCount, nightTint, edgeSoftness;
 };
 
 // Looked up once: a location query per frame would stall a threaded GL driver.
@@ -335,6 +336,7 @@ void Renderer::Impl::drawWorld(const RenderFrame& frame, const RenderAssets& ass
     glUniform3fv(u.ambient, 1, glm::value_ptr(frame.ambient));
     const LightCircleUniforms circles = circleReader.read(globals);
     glUniform4fv(u.circles, kLightCircleCount, glm::value_ptr(circles.circles[0]));
+    glUniform1i(u.circleCount, circles.count);
     glUniform4fv(u.nightTint, 1, glm::value_ptr(circles.nightTint));
     glUniform1f(u.edgeSoftness, circles.edgeSoftness);
 

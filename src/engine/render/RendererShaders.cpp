@@ -40,6 +40,7 @@ uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec4 uCircles[CIRCLES];
+uniform int uCircleCount;  // the lit ones, packed at the front
 uniform vec4 uNightTint;
 uniform float uEdgeSoftness;
 out vec4 fragColor;
@@ -50,12 +51,10 @@ void main() {
         vec3 day = color * (uAmbient + uLightColor * max(dot(n, -uLightDirection), 0.0));
         float halfEdge = max(uEdgeSoftness, 1e-3) * 0.5;
         float inside = 0.0;
-        for (int i = 0; i < CIRCLES; ++i) {
+        for (int i = 0; i < uCircleCount; ++i) {
             vec4 c = uCircles[i];
-            if (c.w > 0.0) {
-                float d = distance(vWorld.xz, c.xz);
-                inside = max(inside, 1.0 - smoothstep(c.w - halfEdge, c.w + halfEdge, d));
-            }
+            float d = distance(vWorld.xz, c.xz);
+            inside = max(inside, 1.0 - smoothstep(c.w - halfEdge, c.w + halfEdge, d));
         }
         color = mix(day * uNightTint.rgb, day, inside);
     }

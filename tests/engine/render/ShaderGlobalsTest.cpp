@@ -20,7 +20,7 @@ TEST(ShaderGlobals, ValuesKeepTheirKindAndLastWriteWins) {
     EXPECT_EQ(g.getVector("_Radius1"), glm::vec4(7));
 }
 
-TEST(LightCircles, NumberedGlobalsFillTheirSlots) {
+TEST(LightCircles, LitNumberedGlobalsArePackedInSlotOrder) {
     ShaderGlobals g;
     g.setVector("_ObjPos1", {1, 0, 2, 9});  // w is not the radius
     g.setFloat("_Radius1", 3.0f);
@@ -29,17 +29,26 @@ TEST(LightCircles, NumberedGlobalsFillTheirSlots) {
     g.setVector("_ObjPos4", {8, 0, 8, 0});   // a position without a radius stays dark
     g.setFloat("_Radius5", 2.0f);            // a radius without a position sits at the origin
     g.setFloat("_Radius6", -1.0f);           // a collapsed zone
+    g.setFloat("_Radius7", 0.0f);            // an unlit one
     g.setVector("_ObjPos17", {1, 1, 1, 0});  // beyond the shader's slots
     g.setFloat("_Radius17", 1.0f);
 
     const LightCircleUniforms u = LightCircleReader().read(g);
+    ASSERT_EQ(u.count, 3);
     EXPECT_EQ(u.circles[0], glm::vec4(1, 0, 2, 3));
-    EXPECT_EQ(u.circles[15], glm::vec4(-4, 1, 5, 7.5f));
-    EXPECT_EQ(u.circles[3].w, 0.0f);
-    EXPECT_EQ(u.circles[4], glm::vec4(0, 0, 0, 2));
-    EXPECT_EQ(u.circles[5].w, 0.0f);
-    for (int i : {1, 2, 6, 7, 8, 9, 10, 11, 12, 13, 14})
-        EXPECT_EQ(u.circles[i].w, 0.0f) << i;
+    EXPECT_EQ(u.circles[1], glm::vec4(0, 0, 0, 2));
+    EXPECT_EQ(u.circles[2], glm::vec4(-4, 1, 5, 7.5f));
+    for (int i = 3; i < kLightCircleCount; ++i)
+        EXPECT_EQ(u.circles[i], glm::vec4(0.0f)) << i;
+}
+
+TEST(LightCircles, EverySlotLitFillsThemAll) {
+    ShaderGlobals g;
+    for (int i = 1; i <= kLightCircleCount; ++i)
+        g.setFloat("_Radius" + std::to_string(i), static_cast<float>(i));
+    const LightCircleUniforms u = LightCircleReader().read(g);
+    ASSERT_EQ(u.count, kLightCircleCount);
+    EXPECT_EQ(u.circles[kLightCircleCount - 1].w, static_cast<float>(kLightCircleCount));
 }
 
 TEST(LightCircles, NightTintAndEdgeHaveDefaultsTheGameCanOverride) {
