@@ -129,10 +129,11 @@ void buildAndBatchBench(benchmark::State& state) {
     Scene scene = makeScene({540, 960}, false);
     BatchBuilder batcher;
     BatchPlan plan;
-    const glm::vec3 eye = cameraPosition(scene.frame.view);
+    const BatchView view{cameraPosition(scene.frame.view),
+                         Frustum::FromViewProjection(scene.frame.projection * scene.frame.view)};
     for (auto _ : state) {
         buildFrame(scene);
-        batcher.build(scene.frame.items, scene.assets, eye, plan);
+        batcher.build(scene.frame.items, scene.assets, view, plan);
         benchmark::DoNotOptimize(plan.instances.data());
     }
     state.counters["batches"] = static_cast<double>(plan.opaque.size() + plan.transparent.size());

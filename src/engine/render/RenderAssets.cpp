@@ -28,12 +28,18 @@ MeshHandle RenderAssets::addMesh(std::string name, MeshData mesh) {
     for (std::uint32_t i : mesh.indices) {
         if (i >= mesh.positions.size()) reject("index " + std::to_string(i) + " out of range");
     }
-    meshes_.push_back({std::move(name), std::move(mesh)});
+    const Bounds bounds = mesh.bounds();
+    const BoundingSphere sphere = SphereAround(bounds.min, bounds.max);
+    meshes_.push_back({std::move(name), std::move(mesh), sphere});
     return MeshHandle{static_cast<std::uint32_t>(meshes_.size())};
 }
 
 const MeshData& RenderAssets::mesh(MeshHandle handle) const {
     return meshes_[slot(meshes_, handle.id, "mesh")].data;
+}
+
+const BoundingSphere& RenderAssets::meshSphere(MeshHandle handle) const {
+    return meshes_[slot(meshes_, handle.id, "mesh")].sphere;
 }
 
 std::optional<MeshHandle> RenderAssets::findMesh(std::string_view name) const {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/render/Frustum.h"
 #include "engine/render/Image.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -19,6 +20,8 @@ class RenderAssets {
   public:
     MeshHandle addMesh(std::string name, MeshData mesh);
     const MeshData& mesh(MeshHandle handle) const;
+    // Worked out once, when the mesh is added: read for every drawn item.
+    const BoundingSphere& meshSphere(MeshHandle handle) const;
     std::optional<MeshHandle> findMesh(std::string_view name) const;
     std::size_t meshCount() const { return meshes_.size(); }
 
@@ -42,6 +45,7 @@ class RenderAssets {
     struct NamedMesh {
         std::string name;
         MeshData data;
+        BoundingSphere sphere;
     };
     struct VersionedImage {
         Image image;

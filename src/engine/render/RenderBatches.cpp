@@ -30,7 +30,7 @@ void appendRuns(const std::vector<DrawItem>& items, const auto& keyed, BatchPlan
 }  // namespace
 
 void BatchBuilder::build(const std::vector<DrawItem>& items, const RenderAssets& assets,
-                         glm::vec3 eye, BatchPlan& plan) {
+                         const BatchView& view, BatchPlan& plan) {
     plan.instances.clear();
     plan.opaque.clear();
     plan.transparent.clear();
@@ -39,8 +39,9 @@ void BatchBuilder::build(const std::vector<DrawItem>& items, const RenderAssets&
     for (std::uint32_t i = 0; i < items.size(); ++i) {
         const DrawItem& item = items[i];
         if (!item.mesh || !item.material) continue;
+        if (!view.frustum.mayShow(PlaceSphere(assets.meshSphere(item.mesh), item.world))) continue;
         if (assets.material(item.material).transparent) {
-            const glm::vec3 offset = glm::vec3(item.world[3]) - eye;
+            const glm::vec3 offset = glm::vec3(item.world[3]) - view.eye;
             transparent_.push_back({batchKey(item), glm::dot(offset, offset), i});
         } else {
             opaque_.push_back({batchKey(item), 0.0f, i});

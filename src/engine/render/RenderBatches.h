@@ -6,6 +6,7 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
+#include "engine/render/Frustum.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/RenderFrame.h"
 
@@ -25,12 +26,19 @@ struct BatchPlan {
     std::vector<DrawBatch> transparent;  // back to front; neighbours that match are merged
 };
 
+// Where the frame is seen from: the eye orders transparent items back to front, and items the
+// frustum cannot show are left out (on a phone, vertex work is much of a frame).
+struct BatchView {
+    glm::vec3 eye{0.0f};
+    Frustum frustum{};
+};
+
 // Groups draw items into instanced batches. Items without a mesh or material are skipped;
 // ties keep submission order, so the same frame always gives the same plan.
 class BatchBuilder {
   public:
-    void build(const std::vector<DrawItem>& items, const RenderAssets& assets, glm::vec3 eye,
-               BatchPlan& plan);
+    void build(const std::vector<DrawItem>& items, const RenderAssets& assets,
+               const BatchView& view, BatchPlan& plan);
 
   private:
     struct Keyed {

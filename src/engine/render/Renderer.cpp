@@ -320,13 +320,14 @@ GLuint Renderer::Impl::gpuTexture(TextureHandle handle, const RenderAssets& asse
 
 void Renderer::Impl::drawWorld(const RenderFrame& frame, const RenderAssets& assets,
                                const ShaderGlobals& globals) {
-    batcher.build(frame.items, assets, cameraPosition(frame.view), plan);
+    const glm::mat4 viewProjection = frame.projection * frame.view;
+    batcher.build(frame.items, assets,
+                  {cameraPosition(frame.view), Frustum::FromViewProjection(viewProjection)}, plan);
     if (plan.instances.empty()) return;
     instanceBuffer = upload(instanceStream, plan.instances);
 
     const WorldUniforms& u = worldUniforms;
     glUseProgram(world.id());
-    const glm::mat4 viewProjection = frame.projection * frame.view;
     glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     const float length = glm::length(frame.light.direction);
     const glm::vec3 direction =

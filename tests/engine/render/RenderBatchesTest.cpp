@@ -2,6 +2,7 @@
 
 #include <glm/ext/matrix_transform.hpp>
 
+#include "engine/render/Camera.h"
 #include "engine/render/MeshPrimitives.h"
 #include "engine/render/RenderBatches.h"
 
@@ -32,7 +33,7 @@ TEST(BatchBuilder, EqualMeshAndMaterialShareOneBatchInSubmissionOrder) {
         {f.ball, f.red, at(6, 0, 0)}, {f.box, f.red, at(7, 0, 0)},
     };
     BatchPlan plan;
-    BatchBuilder().build(items, f.assets, {0, 10, -10}, plan);
+    BatchBuilder().build(items, f.assets, {.eye = {0, 10, -10}}, plan);
 
     ASSERT_EQ(plan.opaque.size(), 3u);
     EXPECT_TRUE(plan.transparent.empty());
@@ -68,7 +69,7 @@ TEST(BatchBuilder, TransparentItemsGoBackToFrontAndOnlyNeighboursMerge) {
         {f.box, f.red, at(0, 0, 1)},  // opaque: not part of the sorted run
     };
     BatchPlan plan;
-    BatchBuilder().build(items, f.assets, eye, plan);
+    BatchBuilder().build(items, f.assets, {.eye = eye}, plan);
 
     ASSERT_EQ(plan.opaque.size(), 1u);
     ASSERT_EQ(plan.transparent.size(), 3u);
@@ -84,4 +85,29 @@ TEST(BatchBuilder, TransparentItemsGoBackToFrontAndOnlyNeighboursMerge) {
         }
     }
     EXPECT_EQ(depths, (std::vector<float>{10, 8, 6, 2}));
+}
+
+TEST(BatchBuilder, ItemsTheViewCannotShowAreLeftOut) {
+    Fixture f;
+    // Looking along +Z from the origin: a box ahead, one behind, a long one whose scale reaches
+    // into the view from the side, and a transparent one far to the left.
+    glm::mat4 stretched = glm::scale(at(8, 0, 10), {12, 1, 1});
+    const std::vector<DrawItem> items = {
+        {f.box, f.red, at(0, 0, 10)},
+        {f.box, f.red, at(0, 0, -10)},
+        {f.box, f.blue, stretched},
+        {f.box, f.glass, at(-40, 0, 10)},
+    };
+    const BatchView view{{0, 0, 0},
+                         Frustum::FromViewProjection(perspectiveProjection(60, 1, 0.5f, 100) *
+                                                     lookAtView({0, 0, 0}, {0, 0, 1}))};
+    BatchPlan plan;
+    BatchBuilder().build(items, f.assets, view, plan);
+
+    ASSERT_EQ(plan.opaque.size(), 2u);
+    EXPECT_EQ(plan.opaque[0].material, f.red);
+    EXPECT_EQ(plan.opaque[0].count, 1u);
+    EXPECT_EQ(plan.instances[plan.opaque[0].first][3].z, 10.0f);
+    EXPECT_EQ(plan.opaque[1].material, f.blue);
+    EXPECT_TRUE(plan.transparent.empty());
 }

@@ -158,14 +158,17 @@ TEST_F(OffscreenRender, TransparentItemsBlendBackToFrontOverOpaque) {
 }
 
 TEST_F(OffscreenRender, TwoThousandBoxesInTwentyMaterialsStayWithinTheDrawBudget) {
-    const MeshHandle box = assets_.addMesh("box", makeBox({0.2f, 0.2f, 0.2f}));
+    const MeshHandle box = assets_.addMesh("box", makeBox({0.08f, 0.08f, 0.08f}));
     std::vector<MaterialHandle> materials;
     for (int m = 0; m < 20; ++m)
         materials.push_back(material({m / 20.0f, 0.5f, 0.5f, 1}));
     for (int i = 0; i < 2000; ++i) {
-        const glm::vec3 p{(i % 50) * 0.3f - 7.5f, 0.0f, (i / 50) * 0.3f - 6.0f};
+        const glm::vec3 p{(i % 50) * 0.1f - 2.5f, 0.0f, (i / 50) * 0.1f - 2.0f};
         frame_.items.push_back({box, materials[(i * 7) % 20], at(p)});
     }
+    // Behind the camera and past the far plane: never sent to the driver.
+    frame_.items.push_back({box, materials[0], at({0, 10, -30})});
+    frame_.items.push_back({box, materials[1], at({0, 0, 150})});
     draw();
     EXPECT_LE(renderer_->stats().drawCalls, 40);
     EXPECT_EQ(renderer_->stats().instances, 2000);
