@@ -4,7 +4,9 @@
 //   - launch of a bare SDL2 + OpenGL ES window that clears once (this program, re-started with
 //     --bare-window), the floor any SDL game pays;
 //   - the peak resident memory of a headless run of the island (10 s of play) against its
-//     64 MB budget: the program fails when the budget is exceeded.
+//     64 MB budget: the program fails when the budget is exceeded;
+//   - the same for a windowed run, for information: most of it is the GL driver's, and it shows
+//     whether frames pile up in the driver (it would grow with the number of frames).
 // Each launch is a fresh process, timed from fork to the child's "drawn" answer; the medians of
 // several launches are printed.
 //
@@ -147,10 +149,13 @@ std::string FreshSaveDir(const char* tag) {
     return dir.string();
 }
 
-double PeakMemoryMb(const std::string& game) {
+// Of a run of the island for kHeadlessFrames frames, with `mode` among its arguments.
+double PeakMemoryMb(const std::string& game, const std::vector<std::string>& mode) {
     const std::string saves = FreshSaveDir("memory");
-    Child child = Spawn(
-        {game, "--headless", "--frames", std::to_string(kHeadlessFrames), "--save-dir", saves});
+    std::vector<std::string> args = {game, "--frames", std::to_string(kHeadlessFrames),
+                                     "--save-dir", saves};
+    args.insert(args.end(), mode.begin(), mode.end());
+    Child child = Spawn(args);
     std::string line;
     while (ReadLine(child.out, line)) {
     }
@@ -158,7 +163,7 @@ double PeakMemoryMb(const std::string& game) {
     const int code = Finish(child, &usage);
     std::filesystem::remove_all(saves);
     if (code != 0) {
-        std::fprintf(stderr, "the headless run failed (exit %d)\n", code);
+        std::fprintf(stderr, "the run of %d frames failed (exit %d)\n", kHeadlessFrames, code);
         std::exit(1);
     }
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in kilobytes
@@ -190,13 +195,16 @@ int main(int argc, char** argv) {
             TimeToFirstFrame({game, "--frames", "1", "--save-dir", saves}, kGameDrawn));
         std::filesystem::remove_all(saves);
     }
-    const double peak = PeakMemoryMb(game);
+    const double peak = PeakMemoryMb(game, {"--headless"});
+    const double windowedPeak = PeakMemoryMb(game, {});
     std::printf("launch to first frame, median of %d (offscreen):\n", runs);
     std::printf("  bare SDL2 + GLES window  %8.1f ms\n", Median(bare) * 1000.0);
     std::printf("  the island               %8.1f ms  (%.1fx the bare window)\n",
                 Median(island) * 1000.0, Median(island) / Median(bare));
     std::printf("headless run of %d frames: peak resident memory %.1f MB (budget %.0f MB)\n",
                 kHeadlessFrames, peak, kMemoryBudgetMb);
+    std::printf("windowed run of %d frames (offscreen): peak resident memory %.1f MB\n",
+                kHeadlessFrames, windowedPeak);
     if (peak > kMemoryBudgetMb) {
         std::printf("over the memory budget\n");
         return 1;

@@ -1,6 +1,9 @@
 #include "engine/platform/Window.h"
 
+#include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
+
+#include <cstring>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
@@ -67,6 +70,8 @@ Window::Window(const WindowOptions& options) {
     keepLoadedLibraries();
     if (options.vsync) SDL_GL_SetSwapInterval(1);  // not every driver can; then we run unsynced
     translator_ = EventTranslator(SDL_GetWindowID(window_.get()));
+    const char* driver = SDL_GetCurrentVideoDriver();
+    offscreen_ = driver != nullptr && std::strcmp(driver, "offscreen") == 0;
 }
 
 Window::~Window() = default;
@@ -95,6 +100,7 @@ WindowEvents Window::pollEvents() {
 
 void Window::swap() {
     SDL_GL_SwapWindow(window_.get());
+    if (offscreen_) glFinish();
 }
 
 bool Window::fullscreen() const {

@@ -37,6 +37,8 @@ class Window {
 
     // Drains SDL's queue for this frame.
     WindowEvents pollEvents();
+    // Shows the frame. Offscreen nothing is shown, so nothing paces the frames either: the
+    // swap then waits for the frame to be drawn, or the driver queues frame after frame.
     void swap();
 
     // True while minimised or unfocused: the game's clock should stand still.
@@ -69,6 +71,7 @@ class Window {
     std::unique_ptr<SDL_Window, WindowDeleter> window_;
     std::unique_ptr<void, ContextDeleter> context_;
     EventTranslator translator_{0};
+    bool offscreen_ = false;
 };
 
 }  // namespace engine

@@ -44,6 +44,20 @@ TEST(Window, OpensPortraitWithAnEs3ContextOrTheRequestedSize) {
     EXPECT_EQ(sized->drawableSize(), glm::ivec2(320, 200));
 }
 
+TEST(Window, AnOffscreenSwapReturnsOnceTheFrameIsDrawn) {
+    const auto window = openOffscreen({});
+    ASSERT_TRUE(window);
+    // Nothing presents an offscreen frame: without the wait, queued frames pile up unbounded.
+    glClearColor(0.2f, 0.4f, 0.6f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    const GLsync drawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    window->swap();
+    GLint status = GL_UNSIGNALED;
+    glGetSynciv(drawn, GL_SYNC_STATUS, 1, nullptr, &status);
+    glDeleteSync(drawn);
+    EXPECT_EQ(status, GL_SIGNALED);
+}
+
 TEST(Window, PollTurnsQueuedEventsIntoTheFrameAndF11TogglesFullscreen) {
     const auto window = openOffscreen({});
     ASSERT_TRUE(window);
