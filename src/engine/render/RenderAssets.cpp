@@ -30,12 +30,16 @@ MeshHandle RenderAssets::addMesh(std::string name, MeshData mesh) {
     }
     const Bounds bounds = mesh.bounds();
     const BoundingSphere sphere = SphereAround(bounds.min, bounds.max);
-    meshes_.push_back({std::move(name), std::move(mesh), sphere});
+    meshes_.push_back({std::move(name), std::move(mesh), bounds, sphere});
     return MeshHandle{static_cast<std::uint32_t>(meshes_.size())};
 }
 
 const MeshData& RenderAssets::mesh(MeshHandle handle) const {
     return meshes_[slot(meshes_, handle.id, "mesh")].data;
+}
+
+const Bounds& RenderAssets::meshBounds(MeshHandle handle) const {
+    return meshes_[slot(meshes_, handle.id, "mesh")].bounds;
 }
 
 const BoundingSphere& RenderAssets::meshSphere(MeshHandle handle) const {

@@ -21,6 +21,7 @@ class RenderAssets {
     MeshHandle addMesh(std::string name, MeshData mesh);
     const MeshData& mesh(MeshHandle handle) const;
     // Worked out once, when the mesh is added: read for every drawn item.
+    const Bounds& meshBounds(MeshHandle handle) const;
     const BoundingSphere& meshSphere(MeshHandle handle) const;
     std::optional<MeshHandle> findMesh(std::string_view name) const;
     std::size_t meshCount() const { return meshes_.size(); }
@@ -45,6 +46,7 @@ class RenderAssets {
     struct NamedMesh {
         std::string name;
         MeshData data;
+        Bounds bounds;
         BoundingSphere sphere;
     };
     struct VersionedImage {

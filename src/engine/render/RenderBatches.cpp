@@ -12,8 +12,20 @@ std::uint64_t batchKey(const DrawItem& item) {
     return (static_cast<std::uint64_t>(item.material.id) << 32) | item.mesh.id;
 }
 
+// Squared distance from `eye` to the nearest point of the box `local` once placed by `world`.
+float NearestSquared(const Bounds& local, const glm::mat4& world, glm::vec3 eye) {
+    const glm::vec3 centre(world * glm::vec4((local.min + local.max) * 0.5f, 1.0f));
+    const glm::vec3 half = (local.max - local.min) * 0.5f;
+    glm::vec3 extent(0.0f);
+    for (int axis = 0; axis < 3; ++axis)
+        extent += glm::abs(glm::vec3(world[axis])) * half[axis];
+    const glm::vec3 outside = glm::max(glm::abs(eye - centre) - extent, glm::vec3(0.0f));
+    return glm::dot(outside, outside);
+}
+
+// Appends the keyed items as runs of equal mesh and material; `depths` gets each run's least.
 void appendRuns(const std::vector<DrawItem>& items, const auto& keyed, BatchPlan& plan,
-                std::vector<DrawBatch>& batches) {
+                std::vector<DrawBatch>& batches, std::vector<float>& depths) {
     for (const auto& k : keyed) {
         const DrawItem& item = items[k.item];
         const auto index = static_cast<std::uint32_t>(plan.instances.size());
@@ -21,8 +33,10 @@ void appendRuns(const std::vector<DrawItem>& items, const auto& keyed, BatchPlan
         if (!batches.empty() && batches.back().mesh == item.mesh &&
             batches.back().material == item.material) {
             ++batches.back().count;
+            depths.back() = std::min(depths.back(), k.depth);
         } else {
             batches.push_back({item.mesh, item.material, index, 1});
+            depths.push_back(k.depth);
         }
     }
 }
@@ -44,7 +58,9 @@ void BatchBuilder::build(const std::vector<DrawItem>& items, const RenderAssets&
             const glm::vec3 offset = glm::vec3(item.world[3]) - view.eye;
             transparent_.push_back({batchKey(item), glm::dot(offset, offset), i});
         } else {
-            opaque_.push_back({batchKey(item), 0.0f, i});
+            const float nearest =
+                NearestSquared(assets.meshBounds(item.mesh), item.world, view.eye);
+            opaque_.push_back({batchKey(item), nearest, i});
         }
     }
     std::sort(opaque_.begin(), opaque_.end(), [](const Keyed& a, const Keyed& b) {
@@ -54,8 +70,24 @@ void BatchBuilder::build(const std::vector<DrawItem>& items, const RenderAssets&
         return a.depth != b.depth ? a.depth > b.depth : a.item < b.item;
     });
     plan.instances.reserve(opaque_.size() + transparent_.size());
-    appendRuns(items, opaque_, plan, plan.opaque);
-    appendRuns(items, transparent_, plan, plan.transparent);
+    runDepths_.clear();
+    unordered_.clear();
+    appendRuns(items, opaque_, plan, unordered_, runDepths_);
+    orderNearestFirst(plan.opaque);
+    appendRuns(items, transparent_, plan, plan.transparent, runDepths_);
+}
+
+// Opaque batches nearest first: what they hide then fails the depth test before it is shaded,
+// which matters most for the ground, several layers deep. Ties keep material and mesh order.
+void BatchBuilder::orderNearestFirst(std::vector<DrawBatch>& opaque) {
+    order_.resize(unordered_.size());
+    for (std::uint32_t i = 0; i < order_.size(); ++i)
+        order_[i] = i;
+    std::sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return runDepths_[a] != runDepths_[b] ? runDepths_[a] < runDepths_[b] : a < b;
+    });
+    for (std::uint32_t i : order_)
+        opaque.push_back(unordered_[i]);
 }
 
 }  // namespace engine

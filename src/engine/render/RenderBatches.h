@@ -22,7 +22,7 @@ struct DrawBatch {
 
 struct BatchPlan {
     std::vector<glm::mat4> instances;
-    std::vector<DrawBatch> opaque;       // one per mesh + material, by material then mesh
+    std::vector<DrawBatch> opaque;       // one per mesh + material, nearest first
     std::vector<DrawBatch> transparent;  // back to front; neighbours that match are merged
 };
 
@@ -41,6 +41,8 @@ class BatchBuilder {
                const BatchView& view, BatchPlan& plan);
 
   private:
+    void orderNearestFirst(std::vector<DrawBatch>& opaque);
+
     struct Keyed {
         std::uint64_t key;
         float depth;
@@ -48,6 +50,9 @@ class BatchBuilder {
     };
     std::vector<Keyed> opaque_;
     std::vector<Keyed> transparent_;
+    std::vector<float> runDepths_;      // per opaque batch: its nearest instance
+    std::vector<std::uint32_t> order_;  // opaque batches, nearest first
+    std::vector<DrawBatch> unordered_;
 };
 
 }  // namespace engine

@@ -111,3 +111,28 @@ TEST(BatchBuilder, ItemsTheViewCannotShowAreLeftOut) {
     EXPECT_EQ(plan.opaque[1].material, f.blue);
     EXPECT_TRUE(plan.transparent.empty());
 }
+
+TEST(BatchBuilder, OpaqueBatchesGoNearestFirstWhateverTheirMaterial) {
+    Fixture f;
+    const MeshHandle plane = f.assets.addMesh("plane", makePlane(100, 100));
+    const MaterialHandle sand = f.assets.addMaterial({"sand", {1, 1, 0, 1}, {}, true, false});
+    // Seen from above: the sea under the island under a patch of sand, each wider than the
+    // view, and a red box in front of a blue one; added in an order that sorts otherwise.
+    const std::vector<DrawItem> items = {
+        {plane, f.blue, at(0, -0.6f, 0)},  // the sea, lowest
+        {plane, f.red, at(0, 0, 0)},       // the island
+        {plane, sand, at(0, 0.01f, 0)},    // the patch, on top
+        {f.box, f.blue, at(0, 1, 20)},    {f.box, f.red, at(0, 1, 5)},
+        {f.box, f.red, at(0, 1, 40)},  // batched with the near red box
+    };
+    BatchPlan plan;
+    BatchBuilder().build(items, f.assets, {.eye = {0, 15, -10}}, plan);
+
+    std::vector<std::pair<MeshHandle, MaterialHandle>> order;
+    for (const DrawBatch& b : plan.opaque)
+        order.emplace_back(b.mesh, b.material);
+    const std::vector<std::pair<MeshHandle, MaterialHandle>> expected = {
+        {plane, sand}, {plane, f.red}, {plane, f.blue}, {f.box, f.red}, {f.box, f.blue}};
+    EXPECT_EQ(order, expected);
+    EXPECT_EQ(plan.opaque[3].count, 2u);
+}
