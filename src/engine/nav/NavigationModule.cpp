@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/ThreadPriority.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavError.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -23,8 +24,10 @@ void NavigationModule::Bake(const NavBuildInput& input) {
 void NavigationModule::BakeInBackground(Scene& scene, NavBuildInput input, std::string what,
                                         std::function<void()> onBaked) {
     FinishBake(scene);
-    pending_ = std::async(std::launch::async,
-                          [input = std::move(input)] { return std::make_unique<NavWorld>(input); });
+    pending_ = std::async(std::launch::async, [input = std::move(input)] {
+        LowerThisThreadPriority();  // the frames drawn meanwhile come first
+        return std::make_unique<NavWorld>(input);
+    });
     pendingSince_ = scene.time().frameCount;
     pendingWhat_ = std::move(what);
     onBaked_ = std::move(onBaked);

@@ -1,12 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
+
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
 
 #include "engine/core/Event.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/ThreadPriority.h"
 
 using namespace engine;
 
@@ -66,3 +74,20 @@ TEST(Log, CaptureSeesLevelsAndText) {
     EXPECT_FALSE(capture.Contains(LogLevel::Info, "broke"));
     EXPECT_EQ(capture.Count(LogLevel::Info), 1);
 }
+
+#if defined(__linux__)
+TEST(ThreadPriority, LowersTheCallingThreadAloneAndWhatItStarts) {
+    const auto niceOf = [] { return getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())); };
+    const int before = niceOf();
+    int lowered = before;
+    int started = before;
+    std::thread([&] {
+        LowerThisThreadPriority();
+        lowered = niceOf();
+        std::thread([&] { started = niceOf(); }).join();
+    }).join();
+    EXPECT_GE(lowered, std::max(before, kBackgroundNice));
+    EXPECT_EQ(started, lowered);
+    EXPECT_EQ(niceOf(), before);  // the caller's own thread is untouched
+}
+#endif
