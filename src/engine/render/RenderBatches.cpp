@@ -23,9 +23,10 @@ float NearestSquared(const Bounds& local, const glm::mat4& world, glm::vec3 eye)
     return glm::dot(outside, outside);
 }
 
-// Appends the keyed items as runs of equal mesh and material; `depths` gets each run's least.
+// Appends the keyed items as runs of equal mesh and material; `depths`, when given, gets each
+// run's least.
 void appendRuns(const std::vector<DrawItem>& items, const auto& keyed, BatchPlan& plan,
-                std::vector<DrawBatch>& batches, std::vector<float>& depths) {
+                std::vector<DrawBatch>& batches, std::vector<float>* depths = nullptr) {
     for (const auto& k : keyed) {
         const DrawItem& item = items[k.item];
         const auto index = static_cast<std::uint32_t>(plan.instances.size());
@@ -33,10 +34,10 @@ void appendRuns(const std::vector<DrawItem>& items, const auto& keyed, BatchPlan
         if (!batches.empty() && batches.back().mesh == item.mesh &&
             batches.back().material == item.material) {
             ++batches.back().count;
-            depths.back() = std::min(depths.back(), k.depth);
+            if (depths) depths->back() = std::min(depths->back(), k.depth);
         } else {
             batches.push_back({item.mesh, item.material, index, 1});
-            depths.push_back(k.depth);
+            if (depths) depths->push_back(k.depth);
         }
     }
 }
@@ -72,9 +73,9 @@ void BatchBuilder::build(const std::vector<DrawItem>& items, const RenderAssets&
     plan.instances.reserve(opaque_.size() + transparent_.size());
     runDepths_.clear();
     unordered_.clear();
-    appendRuns(items, opaque_, plan, unordered_, runDepths_);
+    appendRuns(items, opaque_, plan, unordered_, &runDepths_);
     orderNearestFirst(plan.opaque);
-    appendRuns(items, transparent_, plan, plan.transparent, runDepths_);
+    appendRuns(items, transparent_, plan, plan.transparent);
 }
 
 // Opaque batches nearest first: what they hide then fails the depth test before it is shaded,
