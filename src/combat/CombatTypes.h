@@ -1,0 +1,7 @@
+#pragma once
+
+#include "engine/content/TypeRegistry.h"
+
+// The combat systems (DamageSystem, EnemySpawnerSystem, EnemyStateSystem, PlayerAttackSystem)
+// and LookAtCameraComponent, with their authored fields.
+void RegisterCombatTypes(engine::TypeRegistry& registry);
