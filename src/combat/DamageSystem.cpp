@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "combat/Present.h"
 #include "data/GameConfig.h"
 #include "data/GameData.h"
 #include "data/save/PlayerData.h"
@@ -62,14 +63,14 @@ void DamageSystem::OnUpdate() {
     // By index: a death's listeners may add to the list.
     for (std::size_t i = 0; i < burning.size(); ++i) {
         const engine::Ref<Enemy> enemy = burning[i];
-        if (enemy) ApplyDamage(enemy->Damageble(), amount);
+        if (combat::Present(enemy)) ApplyDamage(enemy->Damageble(), amount);
     }
     // A destroyed body never leaves the light through its exit event.
-    std::erase_if(burning, [](const engine::Ref<Enemy>& enemy) { return !enemy; });
+    std::erase_if(burning, [](const engine::Ref<Enemy>& enemy) { return !combat::Present(enemy); });
 }
 
 void DamageSystem::ApplyDamage(engine::Ref<Damageble> target, float damage) {
-    if (!target) return;
+    if (!combat::Present(target)) return;
     target->Health = std::max(target->Health - damage, 0.0f);
     if (const auto& fill = target->HealthBarFill())
         fill->fillAmount =

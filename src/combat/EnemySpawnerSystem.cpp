@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "combat/Present.h"
 #include "data/GameData.h"
 #include "data/signals/OnEnemyDeathSignal.h"
 #include "data/signals/OnEnemySpawnedAndSetPatrolStateSignal.h"
@@ -38,16 +39,16 @@ engine::Routine EnemySpawnerSystem::StartUp() {
     // A copy: a light may still take a spawner while the enemies are built.
     const std::vector<engine::Ref<EnemySpawner>> all = spawners;
     for (const auto& spawner : all)
-        if (spawner) SpawnEnemy(spawner);
+        if (combat::Present(spawner)) SpawnEnemy(spawner);
 }
 
 engine::Ref<Enemy> EnemySpawnerSystem::SpawnEnemy(engine::Ref<EnemySpawner> spawner) {
-    if (!spawner) return {};
+    if (!combat::Present(spawner)) return {};
     return Build(*spawner);
 }
 
 engine::Ref<Enemy> EnemySpawnerSystem::DarknesSpawn(engine::Ref<EnemySpawner> spawner) {
-    if (!spawner) return {};
+    if (!combat::Present(spawner)) return {};
     const engine::Ref<Enemy> previous = spawner->EnemyCurrent;
     engine::Ref<Enemy> enemy = Build(*spawner);
     spawner->EnemyCurrent = previous;
@@ -117,7 +118,7 @@ void EnemySpawnerSystem::AttachTargetHandlers(Enemy& enemy) {
 }
 
 void EnemySpawnerSystem::OnEnemyDeath(engine::Ref<EnemySpawner> spawner) {
-    if (!spawner) return;
+    if (!combat::Present(spawner)) return;
     engine::StartRoutine(*this, Respawn(spawner));
 }
 
@@ -125,12 +126,12 @@ engine::Routine EnemySpawnerSystem::Respawn(engine::Ref<EnemySpawner> spawner) {
     co_await engine::WaitSeconds{spawner->SpawnTime()};
     const std::shared_ptr<Corvel::GameData> shared = game;
     std::function<bool()> away = [spawner, shared] {
-        if (!spawner) return true;
+        if (!combat::Present(spawner)) return true;
         const engine::Ref<Player>& hero = shared->Player;
         if (!hero) return true;
         return glm::distance(hero->transform().position(), spawner->transform().position()) >
                kRespawnDistance;
     };
     co_await engine::WaitUntil(away);
-    if (spawner) SpawnEnemy(spawner);
+    SpawnEnemy(spawner);
 }

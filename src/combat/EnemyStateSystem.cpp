@@ -5,6 +5,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "combat/Present.h"
 #include "data/GameConfig.h"
 #include "data/GameData.h"
 #include "data/signals/OnDealEnemyDamageSignal.h"
@@ -95,7 +96,8 @@ engine::Routine EnemyStateSystem::PatrolState(engine::Ref<Enemy> enemy) {
     // Asking again for the same point would only make the agent plan its path again.
     std::optional<engine::Vec3> asked;
     while (true) {
-        if (!enemy) co_return;
+        co_await engine::EndOfFrame{};
+        if (!combat::Present(enemy)) co_return;
         if (Chases(*enemy)) {
             if (agentRef) agentRef->speed = baseSpeed;
             Enter(FollowTargetState(enemy));
@@ -118,7 +120,6 @@ engine::Routine EnemyStateSystem::PatrolState(engine::Ref<Enemy> enemy) {
             point = DrawPatrolPoint(*enemy, true);
             enemy->TimeStayOnPositionPassed = 0.0f;
         }
-        co_await engine::EndOfFrame{};
     }
 }
 
@@ -127,7 +128,10 @@ engine::Routine EnemyStateSystem::FollowTargetState(engine::Ref<Enemy> enemy) {
     enemy->StateName = "FollowTargetState";
     SetMove(*enemy, 1.0f);
     while (true) {
-        if (!enemy) co_return;
+        // Stepping first at the end of this frame lets the animator see a strike's "Attack" 0
+        // before the next strike sets it again.
+        co_await engine::EndOfFrame{};
+        if (!combat::Present(enemy)) co_return;
         if (!enemy->Target) {
             Enter(PatrolState(enemy));
             co_return;
@@ -149,7 +153,6 @@ engine::Routine EnemyStateSystem::FollowTargetState(engine::Ref<Enemy> enemy) {
             Enter(AttackTargetState(enemy));
             co_return;
         }
-        co_await engine::EndOfFrame{};
     }
 }
 
@@ -161,7 +164,7 @@ engine::Routine EnemyStateSystem::AttackTargetState(engine::Ref<Enemy> enemy) {
     const engine::Ref<engine::NavMeshAgent> agent(AgentOf(*enemy));
     if (agent) agent->Stop();
     co_await engine::WaitSeconds{kStrikeSeconds};
-    if (!enemy) co_return;
+    if (!combat::Present(enemy)) co_return;
     // A knock-back takes the agent off the navmesh while it flies.
     if (agent && !agent->enabled())
         co_await engine::WaitUntil([&agent] { return !agent || agent->enabled(); });
@@ -192,7 +195,7 @@ bool EnemyStateSystem::NearHotTrigger(const engine::Vec3& point) const {
 }
 
 void EnemyStateSystem::DealDamage(engine::Ref<engine::GameObject> obj, engine::Ref<Enemy> enemy) {
-    if (!obj || !enemy) return;
+    if (!obj || !combat::Present(enemy)) return;
     const auto found = scene().Module<engine::PhysicsWorld>().OverlapSphere(
         obj->transform().position(), config->PlayerAttackRadius());
     std::vector<engine::Ref<Player>> struck;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "combat/Present.h"
 #include "data/GameConfig.h"
 #include "data/GameData.h"
 #include "data/save/PlayerData.h"
@@ -123,8 +124,8 @@ void PlayerAttackSystem::DealDamage(engine::Ref<engine::GameObject> obj,
              obj->transform().position(), config->PlayerAttackRadius()))
         if (Enemy* enemy = collider->gameObject().GetComponent<Enemy>()) struck.emplace_back(enemy);
     for (const engine::Ref<Enemy>& enemy : struck)
-        if (enemy) Strike(*enemy, damage);
-    std::erase_if(targets, [](const engine::Ref<Enemy>& enemy) { return !enemy; });
+        if (combat::Present(enemy)) Strike(*enemy, damage);
+    std::erase_if(targets, [](const engine::Ref<Enemy>& enemy) { return !combat::Present(enemy); });
     if (targets.empty()) StopAttack();
 }
 
