@@ -6,6 +6,7 @@
 #include "data/GameConfig.h"
 #include "data/GameData.h"
 #include "data/save/PlayerData.h"
+#include "data/save/QuestKind.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiText.h"
 
@@ -77,17 +78,10 @@ void MarketSystem::SellAll() {
 
 void MarketSystem::Sell(Corvel::Currency& holding, std::int32_t pricePerPiece) {
     const std::int32_t sold = holding.Value;
-    CreditSellingQuest(sold);
+    Corvel::CreditQuest(*player, Corvel::QuestKind::SellAtMarket, sold);
     TakeFromStack(sold);
     holding.Value = 0;
     player->Money->Value += sold * pricePerPiece;
-}
-
-void MarketSystem::CreditSellingQuest(std::int32_t sold) {
-    const auto& quest = player->QuestSave;
-    if (!quest || quest->Index != kSellingQuestIndex) return;
-    quest->CollectedProgress =
-        std::min(quest->CollectForCompletedQuest, quest->CollectedProgress + sold);
 }
 
 void MarketSystem::TakeFromStack(std::int32_t pieces) {

@@ -1,10 +1,12 @@
 #include "economy/UpgradeSystem.h"
 
+#include <cassert>
 #include <string>
 
 #include "data/GameConfig.h"
 #include "data/GameData.h"
 #include "data/save/PlayerData.h"
+#include "data/save/QuestKind.h"
 #include "data/units/Player.h"
 #include "data/units/UnitNavMesh.h"
 #include "data/world/FillZoneComponent.h"
@@ -42,18 +44,20 @@ const char* EventPrefix(UpgradeType track) {
     return "";
 }
 
-std::int32_t QuestIndex(UpgradeType track) {
+Corvel::QuestKind QuestOf(UpgradeType track) {
     switch (track) {
         case UpgradeType::Sword:
-            return 5;
+            return Corvel::QuestKind::UpgradeSword;
         case UpgradeType::Axe:
-            return 12;
+            return Corvel::QuestKind::UpgradeAxe;
         case UpgradeType::Pick:
-            return 13;
+            return Corvel::QuestKind::UpgradePick;
         case UpgradeType::Inventory:
-            return 8;
+            return Corvel::QuestKind::UpgradeBackpack;
     }
-    return -1;
+    // Every track has its quest; a new track without one is caught here in debug builds.
+    assert(false && "an upgrade track without a quest kind");
+    return Corvel::QuestKind::UpgradeSword;
 }
 
 }  // namespace
@@ -123,8 +127,7 @@ void UpgradeSystem::Purchase(UpgradeType track) {
     player->Money->Value -= Price(track);
     level = bought + 1;
     engine::PelkinSDK::CustomEvent(scene(), EventPrefix(track) + std::to_string(bought + 2));
-    if (player->QuestSave && player->QuestSave->Index == QuestIndex(track))
-        player->QuestSave->CollectedProgress += 1;
+    Corvel::CreditQuest(*player, QuestOf(track));
     if (auto* haptics = scene().GetModule<engine::Haptics>()) haptics->Pulse();
     ApplyUpgradesValue();
 }

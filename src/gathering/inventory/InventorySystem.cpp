@@ -6,6 +6,7 @@
 #include "data/GameConfig.h"
 #include "data/GameData.h"
 #include "data/save/PlayerData.h"
+#include "data/save/QuestKind.h"
 #include "data/signals/OnPickUpItemSignal.h"
 #include "data/units/Player.h"
 #include "data/world/PickUpItem.h"
@@ -74,8 +75,11 @@ void InventorySystem::AddItem(engine::Ref<PickUpItem> item) {
     const ResourceType type = item->ResourceType();
     if (auto holding = player->Reousrces.find(type); holding != player->Reousrces.end())
         holding->second->Value += value;
-    const auto& quest = player->QuestSave;
-    if (quest && quest->Index == static_cast<std::int32_t>(type)) quest->CollectedProgress += value;
+    if (type != ResourceType::Money)
+        Corvel::CreditQuest(*player,
+                            type == ResourceType::Wood ? Corvel::QuestKind::CollectWood
+                                                       : Corvel::QuestKind::CollectStone,
+                            value);
     if (Corvel::Bootstrap* root = Corvel::Bootstrap::Instance()) root->SaveGame();
 }
 
