@@ -17,6 +17,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/content/TreeCloner.h"
 #include "engine/core/Scene.h"
+#include "engine/core/WhileAlive.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/runtime/ContentAccess.h"
 #include "engine/sdk/PelkinSDK.h"
@@ -67,13 +68,9 @@ void UpgradeSystem::OnInit() {
     game->SwordUpgradeTutorFinguer = swordUpgradeTutorFinguer;
     game->InventoryUpgradeTutorFinguer = inventoryUpgradeTutorFinguer;
 
-    const engine::Ref<UpgradeSystem> self = this;
-    const auto bind = [&self](const engine::Ref<engine::Button>& button,
-                              void (UpgradeSystem::*handler)()) {
-        if (!button) return;
-        button->onClick.Add([self, handler] {
-            if (self) (self.get()->*handler)();
-        });
+    const auto bind = [this](const engine::Ref<engine::Button>& button,
+                             void (UpgradeSystem::*handler)()) {
+        if (button) button->onClick.Add(engine::WhileAlive(this, handler));
     };
     const auto buttonOf = [this](UpgradeType track) {
         const auto upgrade = ButtonOf(track);
@@ -89,16 +86,11 @@ void UpgradeSystem::OnInit() {
 
 void UpgradeSystem::SubscribesShopTriggers() {
     if (!game->Level) return;
-    const engine::Ref<UpgradeSystem> self = this;
     for (const auto& shop : game->Level->UpgradeShops()) {
         if (!shop || !shop->FillZoneComponent()) continue;
         FillZoneComponent& zone = *shop->FillZoneComponent();
-        zone.OnFillComplete.Add([self] {
-            if (self) self->ShopEnter();
-        });
-        zone.OnFillExit.Add([self] {
-            if (self) self->ShopExit();
-        });
+        zone.OnFillComplete.Add(engine::WhileAlive(this, &UpgradeSystem::ShopEnter));
+        zone.OnFillExit.Add(engine::WhileAlive(this, &UpgradeSystem::ShopExit));
     }
 }
 

@@ -11,6 +11,7 @@
 #include "data/units/Player.h"
 #include "data/world/PickUpItem.h"
 #include "engine/core/Scene.h"
+#include "engine/core/WhileAlive.h"
 #include "engine/input/Input.h"
 #include "engine/signal/SignalHub.h"
 #include "engine/tween/TweenManager.h"
@@ -49,11 +50,8 @@ void InventorySystem::OnInit() {
         config->InventoryBaseCapacityEffect() +
         player->InventoryLevel * config->InventoryMultiplyPerUpgradeLevelCapacityEffect();
 
-    engine::Ref<InventorySystem> self = this;
     scene().Module<engine::SignalHub>().Get<OnPickUpItemSignal>().AddListener(
-        [self](engine::Ref<PickUpItem> item) {
-            if (self) self->AddItem(item);
-        });
+        engine::WhileAlive(this, &InventorySystem::AddItem));
 }
 
 void InventorySystem::OnUpdate() {
