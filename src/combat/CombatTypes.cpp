@@ -18,3 +18,7 @@ void RegisterCombatTypes(engine::TypeRegistry& registry) {
     registry.Component<LookAtCameraComponent>("LookAtCameraComponent")
         .Field("lateUpdate", &LookAtCameraComponent::lateUpdate);
 }
+
+Corvel::GameArea CombatArea() {
+    return {"combat", RegisterCombatTypes, nullptr};
+}

@@ -10,6 +10,7 @@
 #include "data/GameConfig.h"
 #include "data/GameData.h"
 #include "data/save/PlayerData.h"
+#include "data/save/QuestKind.h"
 #include "data/signals/DropItemChanceSignal.h"
 #include "data/signals/OnCreateMoneyAfterEnemyDeathSignal.h"
 #include "data/signals/OnDealEnemyDamageSignal.h"
@@ -21,6 +22,7 @@
 #include "data/world/Backpack.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Scene.h"
+#include "engine/core/WhileAlive.h"
 #include "engine/physics/Collider.h"
 #include "engine/runtime/ContentAccess.h"
 #include "engine/signal/SignalHub.h"
@@ -34,8 +36,6 @@ const engine::Vec3 kHitLift{0.0f, 0.5f, 0.0f};
 constexpr float kPackJumpPower = 3.0f;
 constexpr int kPackJumps = 2;
 constexpr float kPackJumpSeconds = 1.0f;
-// The quest kind that counts kills.
-constexpr std::int32_t kEnemiesKilledQuest = 6;
 
 engine::Resources* ContentOf(const engine::Scene& scene) {
     return scene.Module<engine::ContentAccess>().resources();
@@ -49,11 +49,8 @@ void DamageSystem::OnInit() {
     onPlayerDeathSignal = &hub.Get<OnPlayerDeathSignal>();
     onCreateMoneyAfterEnemyDeathSignal = &hub.Get<OnCreateMoneyAfterEnemyDeathSignal>();
     dropItemChanceSignal = &hub.Get<DropItemChanceSignal>();
-    engine::Ref<DamageSystem> self(this);
     hub.Get<OnDealEnemyDamageSignal>().AddListener(
-        [self](engine::Ref<Damageble> target, float damage) {
-            if (self) self->ApplyDamage(target, damage);
-        });
+        engine::WhileAlive(this, &DamageSystem::ApplyDamage));
     RestoreBackpacks();
 }
 
@@ -96,8 +93,7 @@ void DamageSystem::EnemyDeath(Enemy& enemy) {
     dropItemChanceSignal->Dispatch(dead);
     player->EnemiesKilled += 1;
     if (auto* root = Corvel::Bootstrap::Instance()) root->SaveGame();
-    if (player->QuestSave && player->QuestSave->Index == kEnemiesKilledQuest)
-        player->QuestSave->CollectedProgress += 1;
+    Corvel::CreditQuest(*player, Corvel::QuestKind::KillEnemy);
     if (dead) scene().Destroy(dead->gameObject());
 }
 
