@@ -125,7 +125,7 @@ TEST(SettingsData, NoStoredPreferencesReadBothSwitchesAsOnAndSwitchesAreStoredAs
     EXPECT_FALSE(SettingsData(store).SoundState());
 }
 
-TEST(Sound, APlayerMomentPlaysItsSoundAndTheBedFollowsTheLight) {
+TEST(Sound, EveryMomentHasItsSoundAndAButtonPressPlaysOne) {
     Game game;
     auto& audio = game.world.scene->Module<engine::AudioModule>();
     for (const char* name : {"chop", "mine", "pickup", "coin", "levelup", "hit", "enemy_death",
