@@ -17,8 +17,7 @@ namespace {
 
 constexpr const char* kMenuButton = "SettingsCanvas/SettingsButton";
 constexpr const char* kMenu = "SettingsCanvas/SettingsMenu";
-constexpr const char* kVibration =
-    "SettingsCanvas/SettingsMenu/Panel/VibrationRow/VibrationButton";
+constexpr const char* kVibration = "SettingsCanvas/SettingsMenu/Panel/VibrationRow/VibrationButton";
 constexpr const char* kSound = "SettingsCanvas/SettingsMenu/Panel/SoundRow/SoundButton";
 constexpr const char* kClose = "SettingsCanvas/SettingsMenu/Panel/CloseButton";
 
@@ -31,9 +30,9 @@ class Game {
         world.scene.reset();  // the root component saves as the scene goes
         world.scene = std::make_unique<engine::Scene>(1);
         world.log = std::make_unique<engine::LogCapture>(world.scene->log());
-        engine::InstallEngineModules(*world.scene,
-                                     engine::EngineServices{world.prefs, world.registry(),
-                                                            &world.resources, std::nullopt});
+        engine::InstallEngineModules(
+            *world.scene,
+            engine::EngineServices{world.prefs, world.registry(), &world.resources, std::nullopt});
         Start();
     }
 
@@ -43,7 +42,9 @@ class Game {
         object->GetComponent<engine::Button>()->onClick.Raise();
         world.Step();
     }
-    bool Shown(const char* path) { return engine::FindByUiPath(*world.scene, path)->activeInHierarchy(); }
+    bool Shown(const char* path) {
+        return engine::FindByUiPath(*world.scene, path)->activeInHierarchy();
+    }
     std::string Sprite(const char* path) {
         return engine::FindByUiPath(*world.scene, path)->GetComponent<engine::UiImage>()->sprite;
     }
