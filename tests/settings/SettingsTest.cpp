@@ -27,12 +27,7 @@ class Game {
     Game() { Start(); }
 
     void Restart() {
-        world.scene.reset();  // the root component saves as the scene goes
-        world.scene = std::make_unique<engine::Scene>(1);
-        world.log = std::make_unique<engine::LogCapture>(world.scene->log());
-        engine::InstallEngineModules(
-            *world.scene,
-            engine::EngineServices{world.prefs, world.registry(), &world.resources, std::nullopt});
+        world.NewScene();
         Start();
     }
 

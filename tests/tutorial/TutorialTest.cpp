@@ -32,12 +32,7 @@ class Game {
     }
 
     void Restart() {
-        world.scene.reset();
-        world.scene = std::make_unique<engine::Scene>(1);
-        world.log = std::make_unique<engine::LogCapture>(world.scene->log());
-        engine::InstallEngineModules(
-            *world.scene,
-            engine::EngineServices{world.prefs, world.registry(), &world.resources, std::nullopt});
+        world.NewScene();
         Start();
     }
 
