@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "data/GameData.h"
 #include "data/save/PlayerData.h"
+#include "data/world/Building.h"
+#include "data/world/Level.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/ui/Button.h"
@@ -130,4 +133,19 @@ TEST(Sound, EveryMomentHasItsSoundAndAButtonPressPlaysOne) {
     game.Press(kMenuButton);
     EXPECT_EQ(audio.playedCount("click"), 1);
     EXPECT_GT(game.Mixer().playing(), 0);
+}
+
+TEST(Sound, MomentsSeenInTheSharedDataPlayOnceEach) {
+    Game game;
+    auto& audio = game.world.scene->Module<engine::AudioModule>();
+    Corvel::GameData& data = *Corvel::Bootstrap::Instance()->GameData();
+    const auto& building = data.Level->Buildings().front();
+    auto& entry = *building->BuildingUpgradsHolder()->BuildingUpgrads.at(1)
+                       ->ResourceTypeForBuildingUpgrade.front();
+    entry.Current += 1;
+    game.Record().CompletedQuestCount += 1;
+    game.world.Step(3);
+    EXPECT_EQ(audio.playedCount("land"), 1);
+    EXPECT_EQ(audio.playedCount("claim"), 1);
+    EXPECT_EQ(audio.playedCount("wave"), 0) << "no wave is out";
 }
