@@ -18,6 +18,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "framework/boot/FrameworkTypes.h"
 #include "gathering/GatheringTypes.h"
+#include "helpers/HelpersTypes.h"
 #include "lighthouses/LighthousesTypes.h"
 
 namespace app {
@@ -76,6 +77,7 @@ void RegisterAllTypes(engine::TypeRegistry& registry) {
     RegisterLighthousesTypes(registry);
     RegisterConstructionTypes(registry);
     RegisterEconomyTypes(registry);
+    RegisterHelpersTypes(registry);
     registry.Validate();
 }
 
