@@ -451,7 +451,7 @@ void HelperStateMachineSystem::UpkeepPile(HelperBuilding& house) {
     engine::GameObject* pile = house.PointForCollectResource().get();
     const bool stocked = pile && !pile->children().empty();
     if (house.ResourceInBuildingUI()) house.ResourceInBuildingUI()->gameObject().SetActive(stocked);
-    if (!stocked) return;
+    // Pruned also once the pile is empty, so the last pieces taken do not linger in the stock.
     std::size_t total = 0;
     for (ResourceType type : {ResourceType::Wood, ResourceType::Stone}) {
         if (!house.Resources.contains(type)) continue;
@@ -463,7 +463,7 @@ void HelperStateMachineSystem::UpkeepPile(HelperBuilding& house) {
         ShowStock(house, type);
         total += pieces.size();
     }
-    if (total == pile->children().size()) return;
+    if (!stocked || total == pile->children().size()) return;
     // A taken piece has left the pile while it still flies: close the gap. Each piece keeps
     // the spacing it was piled with, so the closed pile has no gaps of its own.
     auto& tweens = scene().Module<engine::TweenManager>();

@@ -10,6 +10,7 @@
 
 #include "construction/BuildingSystem.h"
 #include "data/units/Helper.h"
+#include "data/units/Player.h"
 #include "data/units/UnitNavMesh.h"
 #include "data/world/HelperBuilding.h"
 #include "data/world/Lighthouse.h"
@@ -226,6 +227,8 @@ class HelpersWorld {
         return done();
     }
 
+    // With its agent, which would otherwise pull it back.
+    void PlacePlayer(const engine::Vec3& at) { Game().Player->MoveTo(at); }
     Helper& HelperAt(const std::string& name) { return world.Get<Helper>(name); }
     HelperBuilding& House() { return world.Get<HelperBuilding>("House"); }
     Corvel::PlayerData& Record() { return world.Record(); }

@@ -47,7 +47,7 @@ bool BubbleShown(Helper& helper) {
 }
 
 void Touch(HelpersWorld& w, const engine::Vec3& at) {
-    w.world.PlacePlayer(at);
+    w.PlacePlayer(at);
     w.Step(3);
 }
 
