@@ -88,9 +88,9 @@ inline Json StockPanel(const std::string& prefix) {
     return panel;
 }
 
-// The house, built or not, lit by "Tower", whose pile holds `capacity` pieces.
-inline Json HouseNode(int level, int capacity) {
-    const std::string name = "House";
+// A house, built or not, lit by "Tower", whose pile holds `capacity` pieces.
+inline Json HouseNode(int level, int capacity, const std::string& name = "House",
+                      engine::Vec3 at = kHouse) {
     Json fields = island::BuildingFields("HelperBuilding", name, level, {{{"Wood", 5}}});
     fields["ResourceCapacity"] = capacity;
     fields["Collider"] = Path(name + "/Door");
@@ -115,7 +115,7 @@ inline Json HouseNode(int level, int capacity) {
                 {fields,
                  Sphere(1.0f, false),
                  {{"type", "NavMeshObstacle"}, {"radius", 1.0}, {"height", 2}}},
-                children, {kHouse.x, kHouse.y, kHouse.z});
+                children, {at.x, at.y, at.z});
 }
 
 // The lighthouse at level 1, lighting a radius of (20 + 6) / 2 = 13.
@@ -129,14 +129,15 @@ inline Json TowerNode() {
     return node;
 }
 
-inline Json HelperNode(const std::string& name, engine::Vec3 at, int stackCapacity = 6) {
+inline Json HelperNode(const std::string& name, engine::Vec3 at, int stackCapacity = 6,
+                       const std::string& house = "House") {
     return {
         {"template", "Prefabs/Units/Helper"},
         {"name", name},
         {"position", {at.x, at.y, at.z}},
         {"overrides",
          {{"",
-           {{"Helper", {{"HelperBuilding", Path("House")}, {"StackCapacity", stackCapacity}}}}}}}};
+           {{"Helper", {{"HelperBuilding", Path(house)}, {"StackCapacity", stackCapacity}}}}}}}};
 }
 
 // A tree (5 wood) or a rock (4 stone).
@@ -166,6 +167,8 @@ struct Layout {
     engine::Vec3 player{-20, 0, -20};
     Json helpers = Json::array();
     Json spots = Json::array();
+    // More houses, each with its name and place.
+    Json houses = Json::array();
 };
 
 inline Json LevelJson(const Layout& layout) {
@@ -178,6 +181,8 @@ inline Json LevelJson(const Layout& layout) {
         children.push_back(h);
     for (const Json& s : layout.spots)
         children.push_back(s);
+    for (const Json& h : layout.houses)
+        children.push_back(h);
     return Node("Island", {{{"type", "Level"}, {"Player", Path("Player")}}}, children);
 }
 
@@ -202,6 +207,7 @@ class HelpersWorld {
             state.scene().CreateObject("HelpersStage", &state).AddComponent<HelpersStage>().level =
                 world.levelRoot->GetComponent<::Level>();
             GameSystems(state);
+            if (moreSystems) moreSystems(state);
         };
         if (!launched_) {
             launched_ = true;
@@ -242,6 +248,8 @@ class HelpersWorld {
     engine::Vec3 StandAt() { return kHouse + kStand; }
 
     island::IslandWorld world;
+    // Systems after the usual ones.
+    std::function<void(engine::GameObject&)> moreSystems;
 
   private:
     Layout layout_;
