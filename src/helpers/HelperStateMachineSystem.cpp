@@ -19,6 +19,7 @@
 #include "data/world/ResourceSpot.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Scene.h"
+#include "engine/core/WhileAlive.h"
 #include "engine/graphics/ParticleEmitter.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
@@ -98,11 +99,8 @@ void ShowStock(HelperBuilding& house, ResourceType type) {
 void HelperStateMachineSystem::OnInit() {
     auto& hub = scene().Module<engine::SignalHub>();
     onActivateMineningSignal = &hub.Get<OnActivateMineningSignal>();
-    engine::Ref<HelperStateMachineSystem> self = this;
     hub.Get<SwitchHelperStateSignal>().AddListener(
-        [self](engine::Ref<Helper> helper, HelperState state) {
-            if (self) self->SwitchState(helper, state);
-        });
+        engine::WhileAlive(this, &HelperStateMachineSystem::SwitchState));
     if (!game->Level) return;
     // The chop and pick clips run at the helper's own pace.
     for (const auto& helper : game->Level->Helpers()) {

@@ -10,3 +10,7 @@ void RegisterHelpersTypes(engine::TypeRegistry& registry) {
     registry.Component<InvateHelperSystem>("InvateHelperSystem");
     registry.Component<PlayersNames>("PlayersNames");
 }
+
+Corvel::GameArea HelpersArea() {
+    return {"helpers", RegisterHelpersTypes, nullptr};
+}

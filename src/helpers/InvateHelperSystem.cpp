@@ -2,6 +2,7 @@
 
 #include "data/GameData.h"
 #include "data/save/PlayerData.h"
+#include "data/save/QuestKind.h"
 #include "data/signals/SwitchHelperStateSignal.h"
 #include "data/units/Helper.h"
 #include "data/units/Player.h"
@@ -10,6 +11,7 @@
 #include "data/world/HelperBuilding.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Scene.h"
+#include "engine/core/WhileAlive.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/signal/SignalHub.h"
 #include "framework/boot/Bootstrap.h"
@@ -18,7 +20,6 @@
 namespace {
 
 constexpr float kWalkAnimationSpeed = 0.4f;
-constexpr std::int32_t kInviteQuest = 7;
 
 void SetWalkSpeed(Helper& helper) {
     const auto& unit = helper.UnitNavMesh();
@@ -55,10 +56,8 @@ void InvateHelperSystem::InitializeInvateTriggers() {
         scene().log().Error("InvateHelperSystem: the player has no invitation trigger");
         return;
     }
-    engine::Ref<InvateHelperSystem> self = this;
-    game->Player->InvateTrigger()->TriggerEnterEvent.Add([self](engine::GameObject& obj) {
-        if (self) self->InvateTrigger(obj);
-    });
+    game->Player->InvateTrigger()->TriggerEnterEvent.Add(
+        engine::WhileAlive(this, &InvateHelperSystem::InvateTrigger));
 }
 
 void InvateHelperSystem::InvateTrigger(engine::GameObject& obj) {
@@ -70,7 +69,6 @@ void InvateHelperSystem::InvateTrigger(engine::GameObject& obj) {
     auto save = std::make_shared<Corvel::HelperSave>();
     save->ID = helper->ID;
     player->HelperSaves.push_back(save);
-    if (player->QuestSave && player->QuestSave->Index == kInviteQuest)
-        player->QuestSave->CollectedProgress += 1;
+    Corvel::CreditQuest(*player, Corvel::QuestKind::InviteHelper);
     if (Corvel::Bootstrap* root = Corvel::Bootstrap::Instance()) root->SaveGame();
 }

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "ControlledGame.h"
+#include "support/ControlledGame.h"
 
-using economy_test::ControlledGame;
 using nlohmann::json;
+using testing_support::ControlledGame;
 
 namespace {
 

@@ -4,16 +4,16 @@
 #include <filesystem>
 #include <string>
 
-#include "app/GameBinary.h"
 #include "app/TypeRegistration.h"
 #include "data/save/PlayerData.h"
-#include "economy/ControlledGame.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/prefs/PrefsStore.h"
 #include "framework/save/PlayerDataInstaller.h"
+#include "support/ControlledGame.h"
+#include "support/GameBinary.h"
 
-using economy_test::ControlledGame;
 using nlohmann::json;
+using testing_support::ControlledGame;
 
 namespace {
 
@@ -114,14 +114,15 @@ void SeedRecord(const std::filesystem::path& dir, const json& house) {
 }
 
 TEST(HelpersEndToEnd, BuildTheHouseInviteItsHelperTakeThePileAndFindItThereNextLaunch) {
-    const auto dir = testing_app::FreshDir("helpers-e2e");
+    const auto dir = testing_support::FreshDir("helpers-e2e");
     {
-        const auto look = testing_app::FreshDir("helpers-e2e-look");
-        const auto run = testing_app::RunGame("--headless --frames 2 --save-dir " + look.string() +
-                                              " --dump-state " + (look / "dump.json").string());
+        const auto look = testing_support::FreshDir("helpers-e2e-look");
+        const auto run =
+            testing_support::RunGame("--headless --frames 2 --save-dir " + look.string() +
+                                     " --dump-state " + (look / "dump.json").string());
         ASSERT_EQ(run.exitCode, 0);
         SeedRecord(dir,
-                   Named(testing_app::ReadJson(look / "dump.json")["Buildings"], "House Main"));
+                   Named(testing_support::ReadJson(look / "dump.json")["Buildings"], "House Main"));
     }
     Driver game(dir);
     game.Step(3);
