@@ -371,6 +371,7 @@ engine::Routine HelperStateMachineSystem::DropResources(engine::Ref<Helper> help
         house->Resources.at(type).push_back(res);
         co_await engine::EndOfFrame{};
         if (!helper || !house) co_return;
+        pile = house->PointForCollectResource().get();
         if (res && pile) {
             const float height = res->MeshSize().y;
             const auto& children = pile->children();
