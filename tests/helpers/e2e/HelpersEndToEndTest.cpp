@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -158,10 +159,18 @@ TEST(HelpersEndToEnd, BuildTheHouseInviteItsHelperTakeThePileAndFindItThereNextL
         20.0f);
     ASSERT_EQ(Named(d["Helpers"], "Helper Main 1")["HelperState"], "Mining");
     EXPECT_TRUE(Named(d["Buildings"], "House Main")["HasHelper"]);
+    EXPECT_EQ(Named(d["Helpers"], "Helper Main 1")["house"], "House Main");
+    int mostCarried = 0;
     d = game.StepUntil(
-        [](const json& d) { return Piled(Named(d["Buildings"], "House Main")) >= 4; }, 120.0f);
+        [&mostCarried](const json& d) {
+            mostCarried =
+                std::max(mostCarried, Named(d["Helpers"], "Helper Main 1")["carried"].get<int>());
+            return Piled(Named(d["Buildings"], "House Main")) >= 4;
+        },
+        120.0f);
     const int piled = Piled(Named(d["Buildings"], "House Main"));
     ASSERT_GE(piled, 4) << d["Helpers"].dump();
+    EXPECT_GT(mostCarried, 0) << "it carried the pieces home";
 
     // Over the pile: the pieces come to the player.
     const int woodBefore = d["PlayerData"]["Wood"]["Value"];
