@@ -189,7 +189,11 @@ engine::Ref<ResourceSpot> HelperStateMachineSystem::GetNearSpot(const Helper& he
 engine::Routine HelperStateMachineSystem::WalkTo(engine::Ref<Helper> helper, engine::Vec3 target,
                                                  float arrival, bool giveUp, bool& reached) {
     reached = false;
-    if (engine::NavMeshAgent* agent = AgentOf(*helper)) agent->SetDestination(target);
+    // Left stopped by an idle spell that another system's switch cut short, it would not move.
+    if (engine::NavMeshAgent* agent = AgentOf(*helper)) {
+        agent->Resume();
+        agent->SetDestination(target);
+    }
     SetMove(*helper, 1.0f);
     float nearest = DistanceSq(helper->transform().position(), target);
     float since = scene().time().time;

@@ -160,6 +160,17 @@ TEST_F(WorkCycle, WithNoSpotInTheLightItDropsWhatItCarriesAndRechecksUntilASpotR
     EXPECT_EQ(w.world.Get<ResourceSpot>("Far Tree").SpotValue, 5);
 }
 
+TEST_F(WorkCycle, AHelperSwitchedOutOfItsIdleSpellByAnotherSystemStillWalks) {
+    Json spots = {SpotNode("Tree", {-6, 0, 6})};
+    spots[0]["overrides"] = {{"", {{"ResourceSpot", {{"SpotValue", 0}}}}}};
+    Start(OneHelper(spots));
+    ASSERT_TRUE(ReachState(HelperState::StayAFKWithBulding, 5.0f));
+    auto& tree = w.world.Get<ResourceSpot>("Tree");
+    tree.SpotValue = 5;
+    Switch(HelperState::Mining);
+    EXPECT_TRUE(w.StepUntil([&] { return tree.SpotValue < 5; }, 10.0f)) << "it reached the tree";
+}
+
 TEST_F(WorkCycle, AFullPileKeepsTheLoadOnTheHelperUntilThePlayerTakesSome) {
     Start(OneHelper({SpotNode("Tree", {-4, 0, 5})}, 3, 2));
     ASSERT_TRUE(ReachState(HelperState::StayAFKWithBulding, 40.0f));
