@@ -14,7 +14,13 @@ constexpr float kRandomness = 90.0f;
 }  // namespace
 
 void ShakeRotater::Start() {
+    started_ = true;
     if (!stopped_) routine_ = engine::StartRoutine(*this, Wobble());
+}
+
+void ShakeRotater::OnEnable() {
+    if (started_ && !stopped_ && !engine::Routines(*this).IsRunning(routine_))
+        routine_ = engine::StartRoutine(*this, Wobble());
 }
 
 void ShakeRotater::Stop() {

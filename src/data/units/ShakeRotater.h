@@ -24,11 +24,14 @@ class ShakeRotater : public engine::Component {
 
   protected:
     void Start() override;
+    // A routine ends with its host switched off: a helper hidden and shown again wobbles on.
+    void OnEnable() override;
 
   private:
     engine::Routine Wobble();
 
     engine::RoutineHandle routine_;
+    bool started_ = false;
     bool stopped_ = false;
     engine::Ref<engine::GameObject> helpText_;
     engine::Ref<engine::GameObject> canvas_;
