@@ -8,6 +8,7 @@
 #include "data/world/WorldTypes.h"
 #include "economy/EconomyTypes.h"
 #include "gathering/GatheringTypes.h"
+#include "helpers/HelpersTypes.h"
 #include "lighthouses/LighthousesTypes.h"
 #include "settings/SettingsTypes.h"
 #include "tutorial/TutorialTypes.h"
@@ -22,6 +23,7 @@ std::span<const Corvel::GameArea> GameAreas() {
         LighthousesArea(),   // lit zones, day and night
         ConstructionArea(),  // fill zones, building, delivery
         EconomyArea(),       // market, upgrades
+        HelpersArea(),       // invitations, the helpers' work cycle
         CombatArea(),        // health, enemies, the sword
         SettingsArea(),      // the settings menu and panel, sound
         TutorialArea(),      // the guided first play
