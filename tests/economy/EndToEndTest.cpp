@@ -19,6 +19,7 @@ const std::string kMarketButton = "MarketCanvas/MarketButton";
 const std::string kMarketWindow = "MarketCanvas/MarketWindow";
 const std::string kSellAll = kMarketWindow + "/SellAllRow/SellAllButton";
 const std::string kAxe = "UpgradeCanvas/Screen/Panel/AxeUpgrade";
+const std::string kClaim = "QuestClaimCanvas/ClaimWindow/Box/ClaimButton2";
 
 // Plays the real game through --control as a player would: drags the joystick toward a goal
 // while watching the player's position, lifts the finger beside a spot to mine it.
@@ -32,7 +33,23 @@ class Player {
         return answer;
     }
     json Step(int frames = 1) { return Do({{"cmd", "step"}, {"frames", frames}}); }
-    json Dump() { return Do({{"cmd", "dump"}}); }
+    // A finished quest stops the game under its claim window; the player claims it at once.
+    json Dump() {
+        json d = Do({{"cmd", "dump"}});
+        if (!d.contains("Quest") || !d["Quest"].is_object() ||
+            !d["Quest"].value("claimable", false))
+            return d;
+        const bool steering = held_;
+        if (steering) Lift();
+        Do({{"cmd", "click"}, {"ui", kClaim}});
+        Step(2);
+        if (steering) {
+            Do({{"cmd", "down"}, {"x", kPadX}, {"y", kPadY}});
+            Step();
+            held_ = true;
+        }
+        return Do({{"cmd", "dump"}});
+    }
     json Click(const std::string& ui) {
         Do({{"cmd", "click"}, {"ui", ui}});
         Step(2);
