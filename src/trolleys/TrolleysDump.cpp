@@ -22,5 +22,6 @@ void AddTrolleysSections(nlohmann::json& dump, const Corvel::DumpContext& contex
         out["Distance"] = Corvel::DumpNumber(trolley->Distance);
         out["length"] = Corvel::DumpNumber(trolley->Path() ? trolley->Path()->Length() : 0.0f);
         out["riding"] = system && system->IsRiding(*trolley);
+        if (trolley->ExitPoint()) out["ExitPoint"] = Corvel::DumpPositionOf(*trolley->ExitPoint());
     }
 }
