@@ -13,6 +13,7 @@
 #include "engine/content/TreeCloner.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/WhileAlive.h"
 #include "engine/input/Input.h"
 #include "engine/routine/RoutineRunner.h"
 #include "engine/runtime/ContentAccess.h"
@@ -106,13 +107,10 @@ std::optional<std::int32_t> UpgradeLevel(const Corvel::PlayerData& player, std::
 
 void QuestSystem::OnInit() {
     if (screen) {
-        const engine::Ref<QuestSystem> self = this;
         for (const auto* button :
              {&screen->ClaimButton, &screen->ClaimButton2, &screen->CloseButton})
             if (*button)
-                (*button)->onClick.Add([self] {
-                    if (self) self->QuestCompleted();
-                });
+                (*button)->onClick.Add(engine::WhileAlive(this, &QuestSystem::QuestCompleted));
         if (screen->QuestPanel)
             if (const auto* rect = RectOf(screen->QuestPanel->gameObject()))
                 panelRest_ = rect->anchoredPosition;

@@ -12,11 +12,13 @@
 #include "data/world/Trolley.h"
 #include "data/world/TrolleyFillZoneComponent.h"
 #include "engine/core/Scene.h"
+#include "engine/core/WhileAlive.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/path/BezierPathComponent.h"
 #include "engine/routine/RoutineRunner.h"
 #include "engine/signal/SignalHub.h"
 #include "engine/tween/TweenManager.h"
+#include "framework/utils/Required.h"
 
 namespace {
 
@@ -59,13 +61,10 @@ engine::Vec3 UprightEuler(const engine::Transform& body) {
 
 void TrolleySystem::OnInit() {
     if (!game->Level) return;
-    const engine::Ref<TrolleySystem> self = this;
     for (const auto& trolley : game->Level->Trolleys()) {
         if (!trolley) continue;
         if (const auto& zone = trolley->TrolleyFillZoneComponent())
-            zone->OnFillCompleteTrolley.Add([self](engine::Ref<Trolley> boarded) {
-                if (self) self->MoveTrolley(boarded);
-            });
+            zone->OnFillCompleteTrolley.Add(engine::WhileAlive(this, &TrolleySystem::MoveTrolley));
         PlaceOnPath(*trolley);
         SetLocalEuler(trolley->VisualMesh(), kVisualMeshEuler);
         if (engine::GameObject* zone = ZoneObject(*trolley))
@@ -115,7 +114,7 @@ engine::Routine TrolleySystem::Board(engine::Ref<Trolley> trolley) {
         if (engine::NavMeshAgent* agent = AgentOf(*player)) agent->SetEnabled(false);
     game->InputDisable = true;
     scene().Module<engine::SignalHub>().Get<OnTrolleySignal>().Dispatch();
-    if (!player || !trolley->LandingPoint()) co_return;
+    if (!player || !Corvel::Required(*trolley, trolley->LandingPoint(), "LandingPoint")) co_return;
 
     playerParent_ = player->gameObject().parent();
     engine::GameObject& body = player->gameObject();
@@ -157,7 +156,7 @@ void TrolleySystem::GetOff(engine::Ref<Trolley> trolley) {
     ShowSparks(*trolley, false);
     SetRiding(trolley, false);
     const engine::Ref<Player> player = game->Player;
-    if (player && trolley->ExitPoint()) {
+    if (player && Corvel::Required(*trolley, trolley->ExitPoint(), "ExitPoint")) {
         engine::GameObject& body = player->gameObject();
         body.SetParent(playerParent_.get(), true);
         auto& tweens = scene().Module<engine::TweenManager>();

@@ -12,11 +12,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ControlledGame.h"
+#include "support/ControlledGame.h"
 
 namespace economy_test {
 
 using nlohmann::json;
+using testing_support::ControlledGame;
 
 // The claim button of the window that a finished quest opens.
 inline const std::string kClaimButton = "QuestClaimCanvas/ClaimWindow/Box/ClaimButton2";

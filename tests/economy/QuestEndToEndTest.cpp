@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "ControlledGame.h"
 #include "GameDriver.h"
+#include "support/ControlledGame.h"
 
-using economy_test::ControlledGame;
 using economy_test::Player;
 using nlohmann::json;
+using testing_support::ControlledGame;
 
 namespace {
 
