@@ -145,6 +145,8 @@ engine::Routine TrolleySystem::Ride(engine::Ref<Trolley> trolley) {
         return direction > 0.0f ? trolley->Distance >= length : trolley->Distance <= 0.0f;
     };
     while (!arrived()) {
+        // A quest claimed on the way hands input back; the ride keeps it until getting off.
+        game->InputDisable = true;
         trolley->Distance += direction * config->TrolleySpeed() * scene().time().deltaTime;
         PlaceOnPath(*trolley);
         co_await engine::EndOfFrame{};

@@ -203,3 +203,16 @@ TEST(TrolleyDump, EachTrolleyShowsItsDistanceLengthAndWhetherItIsRiding) {
     EXPECT_GT(riding["Distance"].get<float>(), 5.0f);
     EXPECT_LT(riding["Distance"].get<float>(), kLength);
 }
+
+TEST(TrolleyRide, InputHandedBackOnTheWayIsLockedAgainUntilThePlayerGetsOff) {
+    LineWorld line(0.0f);
+    line.Board();
+    line.w.StepSeconds(1.0f);
+    line.w.Game().InputDisable = false;  // as claiming a quest does
+    line.w.Step(2);
+    EXPECT_TRUE(line.w.Game().InputDisable);
+    EXPECT_TRUE(line.Riding());
+    line.UntilOff();
+    EXPECT_FALSE(line.w.Game().InputDisable);
+    ExpectNear(line.PlayerAt(), engine::Vec3(0, 0, kLength) + kExit);
+}
