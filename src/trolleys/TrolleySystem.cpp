@@ -130,7 +130,7 @@ engine::Routine TrolleySystem::Board(engine::Ref<Trolley> trolley) {
 }
 
 engine::Routine TrolleySystem::Ride(engine::Ref<Trolley> trolley) {
-    const auto& path = trolley->Path();
+    const engine::Ref<engine::BezierPathComponent> path = trolley->Path();
     if (!path) co_return;
     const float length = path->Length();
     float direction = 0.0f;
