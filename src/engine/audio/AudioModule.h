@@ -22,6 +22,7 @@ class AudioModule : public SceneModule {
     // Plays the named clip; an unknown name plays nothing (and is still counted).
     void Play(std::string_view name, float gain = 1.0f);
     int playedCount(std::string_view name) const;
+    const std::map<std::string, int, std::less<>>& played() const { return played_; }
 
     Mixer& mixer() { return *mixer_; }
     const Mixer& mixer() const { return *mixer_; }

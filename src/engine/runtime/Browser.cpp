@@ -11,9 +11,8 @@ bool Browser::IsWebAddress(std::string_view url) {
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     const bool web = lower.starts_with("https://") || lower.starts_with("http://");
     // A control character or a space has no place in an address handed to another program.
-    const bool clean = std::none_of(url.begin(), url.end(), [](unsigned char c) {
-        return c <= ' ' || c == 0x7f;
-    });
+    const bool clean =
+        std::none_of(url.begin(), url.end(), [](unsigned char c) { return c <= ' ' || c == 0x7f; });
     return web && clean && url.size() > lower.find("//") + 2;
 }
 
