@@ -7,6 +7,7 @@
 #include "data/world/WorldTypes.h"
 #include "economy/EconomyTypes.h"
 #include "gathering/GatheringTypes.h"
+#include "helpers/HelpersTypes.h"
 #include "lighthouses/LighthousesTypes.h"
 #include "settings/SettingsTypes.h"
 #include "trolleys/TrolleysTypes.h"
@@ -22,6 +23,7 @@ std::span<const Corvel::GameArea> GameAreas() {
         LighthousesArea(),   // lit zones, day and night
         ConstructionArea(),  // fill zones, building, delivery
         EconomyArea(),       // market, upgrades, quests
+        HelpersArea(),       // invitations, the helpers' work cycle
         TrolleysArea(),      // rides along the built lines
         SettingsArea(),      // the settings menu and panel, sound
         TutorialArea(),      // the guided first play
