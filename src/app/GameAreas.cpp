@@ -3,6 +3,7 @@
 #include <array>
 
 #include "analytics/AnalyticsTypes.h"
+#include "combat/CombatTypes.h"
 #include "construction/ConstructionTypes.h"
 #include "data/world/WorldTypes.h"
 #include "economy/EconomyTypes.h"
@@ -25,6 +26,7 @@ std::span<const Corvel::GameArea> GameAreas() {
         EconomyArea(),       // market, upgrades, quests
         HelpersArea(),       // invitations, the helpers' work cycle
         TrolleysArea(),      // rides along the built lines
+        CombatArea(),        // health, enemies, the sword
         SettingsArea(),      // the settings menu and panel, sound
         TutorialArea(),      // the guided first play
     };
