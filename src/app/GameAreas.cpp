@@ -11,6 +11,7 @@
 #include "helpers/HelpersTypes.h"
 #include "lighthouses/LighthousesTypes.h"
 #include "settings/SettingsTypes.h"
+#include "trolleys/TrolleysTypes.h"
 #include "tutorial/TutorialTypes.h"
 
 namespace app {
@@ -22,8 +23,9 @@ std::span<const Corvel::GameArea> GameAreas() {
         GatheringArea(),     // joystick, walking, mining, pickup, inventory
         LighthousesArea(),   // lit zones, day and night
         ConstructionArea(),  // fill zones, building, delivery
-        EconomyArea(),       // market, upgrades
+        EconomyArea(),       // market, upgrades, quests
         HelpersArea(),       // invitations, the helpers' work cycle
+        TrolleysArea(),      // rides along the built lines
         CombatArea(),        // health, enemies, the sword
         SettingsArea(),      // the settings menu and panel, sound
         TutorialArea(),      // the guided first play
