@@ -131,6 +131,10 @@ void BuildingSystem::KindFollowUps(::Building& building, std::int32_t newLevel) 
     }
 }
 
+::Lighthouse* BuildingSystem::LighthouseOf(const ::Building& building) const {
+    return game->Level ? Carried(building, game->Level->Lighthouse()) : nullptr;
+}
+
 void BuildingSystem::AddQuestProgress(std::int32_t questIndex) {
     if (player->QuestSave && player->QuestSave->Index == questIndex)
         player->QuestSave->CollectedProgress += 1;
