@@ -101,7 +101,6 @@ class BuildingSystem : public Corvel::GameSystem {
     ::Lighthouse* LighthouseOf(const ::Building& building) const;
 
     void KindFollowUps(::Building& building, std::int32_t newLevel);
-    void AddQuestProgress(std::int32_t questIndex);
     void SpawnUpgradeEffect(const engine::Vec3& at);
 
     std::shared_ptr<Corvel::BuildingUpgradsHolder> PersistedHolder(

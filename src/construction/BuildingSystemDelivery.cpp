@@ -6,6 +6,7 @@
 #include "data/save/PlayerData.h"
 #include "data/world/Building.h"
 #include "engine/core/Scene.h"
+#include "engine/core/WhileAlive.h"
 #include "engine/routine/RoutineRunner.h"
 #include "engine/runtime/ContentAccess.h"
 #include "engine/tween/TweenManager.h"
@@ -85,7 +86,7 @@ engine::Routine BuildingSystem::TryBuilding(engine::Ref<::Building> building) {
         for (std::int32_t i = 0; i < count; ++i)
             LaunchFlight(building, entry->ResourceType, 2.0f,
                          [self, delivery, entry](engine::Ref<engine::GameObject> piece) {
-                             self->Land(delivery, entry, piece);
+                             if (self) self->Land(delivery, entry, piece);
                          });
     }
     UpdatePriceUI(*building);
@@ -120,9 +121,9 @@ void BuildingSystem::LaunchFlight(engine::Ref<::Building> building, ResourceType
                 self->scene().random().RangeFloat(kHopMaximum, self->ResTransitionDuration);
             const engine::Vec3 to =
                 building ? building->transform().position() : piece->transform().position();
-            hops.Jump(*piece, to, secondHopHeight, 1, secondHop).OnComplete([self, piece, land] {
-                if (self) land(piece);
-            });
+            hops.Jump(*piece, to, secondHopHeight, 1, secondHop)
+                .OnComplete(engine::WhileAlive(self.get(),
+                                               [piece, land](BuildingSystem&) { land(piece); }));
         });
 }
 

@@ -86,7 +86,7 @@ engine::Routine BuildingSystem::RepairBuilding(engine::Ref<::Building> building)
         for (std::int32_t i = 0; i < count; ++i)
             LaunchFlight(building, entry->ResourceType, 3.0f,
                          [self, repair, j](engine::Ref<engine::GameObject> piece) {
-                             self->LandRepair(repair, j, piece);
+                             if (self) self->LandRepair(repair, j, piece);
                          });
     }
     UpdatePriceUI(*building);
