@@ -8,13 +8,14 @@
 #include "economy/EconomyTypes.h"
 #include "gathering/GatheringTypes.h"
 #include "lighthouses/LighthousesTypes.h"
+#include "lighthouses/defense/DefenseTypes.h"
 
 namespace app {
 
 std::span<const Corvel::GameArea> GameAreas() {
     static const std::array areas = {
-        DataArea(),        AnalyticsArea(),    GatheringArea(),
-        LighthousesArea(), ConstructionArea(), EconomyArea(),
+        DataArea(),         AnalyticsArea(), GatheringArea(), LighthousesArea(),
+        ConstructionArea(), DefenseArea(),   EconomyArea(),
     };
     return areas;
 }
