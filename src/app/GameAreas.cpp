@@ -3,6 +3,7 @@
 #include <array>
 
 #include "analytics/AnalyticsTypes.h"
+#include "combat/CombatTypes.h"
 #include "construction/ConstructionTypes.h"
 #include "data/world/WorldTypes.h"
 #include "economy/EconomyTypes.h"
@@ -15,7 +16,7 @@ namespace app {
 std::span<const Corvel::GameArea> GameAreas() {
     static const std::array areas = {
         DataArea(),         AnalyticsArea(), GatheringArea(), LighthousesArea(),
-        ConstructionArea(), DefenseArea(),   EconomyArea(),
+        ConstructionArea(), EconomyArea(),   CombatArea(),    DefenseArea(),
     };
     return areas;
 }

@@ -24,6 +24,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UiText.h"
 #include "framework/boot/Bootstrap.h"
+#include "framework/utils/Required.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ void UpgradeSystem::OnInit() {
 }
 
 void UpgradeSystem::SubscribesShopTriggers() {
-    if (!game->Level) return;
+    if (!Corvel::Required(*this, game->Level, "GameData.Level")) return;
     for (const auto& shop : game->Level->UpgradeShops()) {
         if (!shop || !shop->FillZoneComponent()) continue;
         FillZoneComponent& zone = *shop->FillZoneComponent();

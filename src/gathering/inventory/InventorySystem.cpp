@@ -16,6 +16,7 @@
 #include "engine/signal/SignalHub.h"
 #include "engine/tween/TweenManager.h"
 #include "framework/boot/Bootstrap.h"
+#include "framework/utils/Required.h"
 
 namespace {
 
@@ -82,7 +83,8 @@ void InventorySystem::AddItem(engine::Ref<PickUpItem> item) {
 }
 
 void InventorySystem::AnimateBag() {
-    if (!game->Player || !game->Player->Bag()) return;
+    if (!Corvel::Required(*this, game->Player, "GameData.Player")) return;
+    if (!Corvel::Required(*game->Player, game->Player->Bag(), "Bag")) return;
     engine::GameObject& bag = *game->Player->Bag();
     auto& tweens = scene().Module<engine::TweenManager>();
     tweens.Rewind(bag.transform());
@@ -107,7 +109,7 @@ void InventorySystem::AnimateBag() {
 }
 
 void InventorySystem::ShowCounters() {
-    if (!screen) return;
+    if (!Corvel::Required(*this, screen, "screen (GameUIScreen)")) return;
     SetText(screen->InventoryCapacityText, std::to_string(game->InventoryCurrentCapacity) + "/" +
                                                std::to_string(game->InventoryMaxCapacity));
     SetText(screen->MoneyCounterText, std::to_string(player->Money->Value));
