@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include <glm/geometric.hpp>
@@ -197,7 +198,7 @@ void DefenseLighthouseEventSystem::CreateEnemies(Lighthouse& lighthouse) {
                 engine::WhileAlive(this, &DefenseLighthouseEventSystem::DealDamage));
         const engine::Ref<Enemy> handle(enemy);
         game->EnemiesInAttackLighthouseEvent.push_back(handle);
-        engine::StartRoutine(*this, MovingEnemy(handle));
+        Enter(handle, MovingEnemy(handle));
     }
 }
 
@@ -213,6 +214,11 @@ void DefenseLighthouseEventSystem::AttachTargetHandlers(Enemy& enemy) {
     sight->OnLostTarget.Add([](engine::Ref<Enemy> owner) {
         if (owner) owner->Target = nullptr;
     });
+}
+
+void DefenseLighthouseEventSystem::Enter(const engine::Ref<Enemy>& enemy, engine::Routine state) {
+    // Run by the enemy itself: once it is destroyed its state never takes another step.
+    if (Alive(enemy)) engine::StartRoutine(*enemy, std::move(state));
 }
 
 engine::Routine DefenseLighthouseEventSystem::CheckEnemies() {
@@ -240,6 +246,7 @@ engine::Routine DefenseLighthouseEventSystem::MovingEnemy(engine::Ref<Enemy> ene
     const engine::Ref<engine::NavMeshAgent> agent(enemy ? AgentOf(*enemy) : nullptr);
     // Asking again for the same point would only make the agent plan its path again.
     std::optional<engine::Vec3> asked;
+    if (Alive(enemy)) enemy->StateName = "MovingEnemy";
     while (Alive(enemy) && enemy->LighthouseTarget) {
         const engine::Vec3 goal = enemy->LighthouseTarget->transform().position();
         if (agent && (asked != goal || !agent->hasDestination()))
@@ -247,8 +254,7 @@ engine::Routine DefenseLighthouseEventSystem::MovingEnemy(engine::Ref<Enemy> ene
         SetMove(*enemy, 1.0f);
         if (SquaredLength(goal - enemy->transform().position()) <
             config->EnemiesInWaveAttackDistance()) {
-            engine::StartRoutine(*this,
-                                 enemy->Target ? AttackPlayer(enemy) : AttackLightHouse(enemy));
+            Enter(enemy, enemy->Target ? AttackPlayer(enemy) : AttackLightHouse(enemy));
             co_return;
         }
         co_await engine::NextFrame{};
@@ -260,11 +266,12 @@ engine::Routine DefenseLighthouseEventSystem::AttackLightHouse(engine::Ref<Enemy
         enemy ? enemy->LighthouseTarget : engine::Ref<Lighthouse>();
     while (true) {
         if (!Alive(enemy) || enemy->Target) {
-            engine::StartRoutine(*this, AttackPlayer(enemy));
+            Enter(enemy, AttackPlayer(enemy));
             Save();
             co_return;
         }
         if (!lighthouse || !lighthouse->Building()) co_return;
+        enemy->StateName = "AttackLightHouse";
         Building& building = *lighthouse->Building();
         SetAttack(*enemy, 1);
         building.Health = std::max(building.Health - enemy->AttackDamage, 0.0f);
@@ -306,13 +313,14 @@ void DefenseLighthouseEventSystem::LoseLighthouse(Lighthouse& lighthouse) {
 
 engine::Routine DefenseLighthouseEventSystem::AttackPlayer(engine::Ref<Enemy> enemy) {
     if (!Alive(enemy) || !enemy->Target) co_return;
+    enemy->StateName = "AttackPlayer";
     SetMove(*enemy, 1.0f);
     const engine::Ref<engine::NavMeshAgent> agent(AgentOf(*enemy));
     while (true) {
         if (!Alive(enemy) || !enemy->Target || !agent) {
             // Without an agent it could not leave the lighthouse: a frame apart, not in a loop.
             if (Alive(enemy) && !agent) co_await engine::NextFrame{};
-            engine::StartRoutine(*this, MovingEnemy(enemy));
+            Enter(enemy, MovingEnemy(enemy));
             co_return;
         }
         engine::Transform& body = enemy->transform();

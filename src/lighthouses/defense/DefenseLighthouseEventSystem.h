@@ -54,6 +54,8 @@ class DefenseLighthouseEventSystem : public Corvel::GameSystem {
     engine::Routine MovingEnemy(engine::Ref<Enemy> enemy);
     engine::Routine AttackLightHouse(engine::Ref<Enemy> enemy);
     engine::Routine AttackPlayer(engine::Ref<Enemy> enemy);
+    // Starts the enemy's next state.
+    void Enter(const engine::Ref<Enemy>& enemy, engine::Routine state);
 
     // The nearest lighthouse that may be attacked, if any, strictly nearer than `within`.
     Choice Nearest(float within) const;
