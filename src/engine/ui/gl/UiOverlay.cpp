@@ -61,7 +61,7 @@ void UiOverlay::AppendImage(const UiDrawItem& item, std::vector<OverlayQuad>& ov
     const UiRect box = UprightBox(item.quad);
     const UiRect& window = item.unitWindow;
     OverlayQuad q;
-    q.right = RightOf(item.quad);
+    q.right = item.upright ? Vec2(1.0f, 0.0f) : RightOf(item.quad);
     q.size = window.size * box.size;
     // A cropped window sits off the box's centre along the box's own, possibly turned, axes.
     const Vec2 offset = (window.center() - Vec2(0.5f)) * box.size;
