@@ -10,13 +10,23 @@
 #include "gathering/GatheringTypes.h"
 #include "lighthouses/LighthousesTypes.h"
 #include "lighthouses/defense/DefenseTypes.h"
+#include "settings/SettingsTypes.h"
+#include "tutorial/TutorialTypes.h"
 
 namespace app {
 
 std::span<const Corvel::GameArea> GameAreas() {
     static const std::array areas = {
-        DataArea(),         AnalyticsArea(), GatheringArea(), LighthousesArea(),
-        ConstructionArea(), EconomyArea(),   CombatArea(),    DefenseArea(),
+        DataArea(),          // the record, the world entities, units and signals
+        AnalyticsArea(),     // the analytics wrapper
+        GatheringArea(),     // joystick, walking, mining, pickup, inventory
+        LighthousesArea(),   // lit zones, day and night
+        ConstructionArea(),  // fill zones, building, delivery
+        EconomyArea(),       // market, upgrades
+        CombatArea(),        // health and damage, enemies, the player's sword
+        DefenseArea(),       // attack waves on the lighthouses
+        SettingsArea(),      // the settings menu and panel, sound
+        TutorialArea(),      // the guided first play
     };
     return areas;
 }

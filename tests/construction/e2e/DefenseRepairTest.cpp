@@ -7,32 +7,32 @@
 #include <string>
 #include <vector>
 
-#include "app/GameBinary.h"
 #include "app/TypeRegistration.h"
 #include "data/save/PlayerData.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/PrefsStore.h"
 #include "framework/save/PlayerDataInstaller.h"
+#include "support/ContentCopy.h"
+#include "support/GameBinary.h"
 
-using namespace testing_app;
+using namespace testing_support;
 
 namespace {
 
-const std::filesystem::path kContent = LK_SOURCE_DIR "/content";
 constexpr int kSecond = 1;  // the second lighthouse: registry index and BuildID
 
-// The real content with waves that come within seconds and hit hard.
+// The real content, past the guided first play, with waves that come within seconds and hit
+// hard.
 std::filesystem::path QuickWaves() {
-    const auto dir = FreshDir("defense-e2e-content");
-    std::filesystem::copy(kContent, dir / "content", std::filesystem::copy_options::recursive);
-    const auto file = dir / "content/Config/GameConfig.json";
+    const auto root = ContentWithout(FreshDir("defense-e2e-content"), {"Systems/Tutorial"});
+    const auto file = root / "Config/GameConfig.json";
     nlohmann::json config = ReadJson(file);
     config["RateEventTimeMinimum"] = 1;
     config["RateEventTimeMaximum"] = 2;
     config["EnemiesInAttackWaveAttackDamageBase"] = 60;
     std::ofstream(file) << config.dump(1);
-    return dir / "content";
+    return root;
 }
 
 // Changes the stored record (a new one when there is none) between two runs.
