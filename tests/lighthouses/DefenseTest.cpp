@@ -103,7 +103,11 @@ float Flat(const engine::Vec3& a, const engine::Vec3& b) {
 
 TEST(DefenseWave, GoesToTheLighthouseNearestThePlayerWithHealthAndDamageByItsIndex) {
     DefenseWorld d;
-    const float after = d.UntilWave(20.0f);
+    d.w.StepSeconds(6.0f);
+    ASSERT_TRUE(d.system->secondsToNext());
+    EXPECT_GE(*d.system->secondsToNext(), 8.0f - 1.0f) << "the draw, less the second gone by";
+    EXPECT_LE(*d.system->secondsToNext(), 12.0f - 1.0f);
+    const float after = 6.0f + d.UntilWave(20.0f);
     ASSERT_GE(after, 5.0f + 8.0f - 0.05f) << "the pause, then at least the shortest draw";
     ASSERT_LE(after, 5.0f + 12.0f + 0.05f);
     ASSERT_EQ(d.Wave().size(), 3u);
@@ -139,6 +143,7 @@ TEST(DefenseWave, BeforeTheTutorialNoWaveComesUntilTheDefenseQuestIsCurrent) {
     quest->Index = 11;
     d.w.Record().QuestSave = quest;
     EXPECT_LT(d.UntilWave(40.0f), 0.0f) << "a quest without its text is not yet shown";
+    EXPECT_FALSE(d.system->secondsToNext()) << "waiting on the quest, not on time";
     quest->Index = 6;
     quest->PreDiscription = "Kill enemies";
     EXPECT_LT(d.UntilWave(5.0f), 0.0f);
