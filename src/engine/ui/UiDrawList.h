@@ -44,7 +44,7 @@ struct UiDrawItem {
     int sortingOrder = 0;
     Ref<GameObject> source;
 
-    UiQuad quad;             // the element's rectangle in output space
+    UiQuad quad;  // the element's rectangle in output space
     // A world item seen through the camera is drawn as an upright box of its projected size;
     // only a screen element turns with its transform.
     bool upright = false;
