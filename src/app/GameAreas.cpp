@@ -8,6 +8,7 @@
 #include "data/world/WorldTypes.h"
 #include "economy/EconomyTypes.h"
 #include "gathering/GatheringTypes.h"
+#include "helpers/HelpersTypes.h"
 #include "lighthouses/LighthousesTypes.h"
 #include "lighthouses/defense/DefenseTypes.h"
 #include "settings/SettingsTypes.h"
@@ -23,6 +24,7 @@ std::span<const Corvel::GameArea> GameAreas() {
         LighthousesArea(),   // lit zones, day and night
         ConstructionArea(),  // fill zones, building, delivery
         EconomyArea(),       // market, upgrades
+        HelpersArea(),       // invitations, the helpers' work cycle
         CombatArea(),        // health and damage, enemies, the player's sword
         DefenseArea(),       // attack waves on the lighthouses
         SettingsArea(),      // the settings menu and panel, sound

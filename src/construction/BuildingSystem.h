@@ -74,6 +74,7 @@ class BuildingSystem : public Corvel::GameSystem {
     struct Repair;
     using Landing = std::function<void(engine::Ref<engine::GameObject> piece)>;
 
+    void InitializeHelperBuilding();
     void LoadingAllBuildings();
     void LoadFirstLaunch(::Building& building);
     void LoadSaved(::Building& building, std::size_t index);

@@ -14,7 +14,7 @@
 #include "engine/ui/UiPath.h"
 #include "framework/boot/Bootstrap.h"
 #include "settings/SettingsData.h"
-#include "support/TestWorld.h"
+#include "support/RealGame.h"
 
 namespace {
 
@@ -24,39 +24,17 @@ constexpr const char* kVibration = "SettingsCanvas/SettingsMenu/Panel/VibrationR
 constexpr const char* kSound = "SettingsCanvas/SettingsMenu/Panel/SoundRow/SoundButton";
 constexpr const char* kClose = "SettingsCanvas/SettingsMenu/Panel/CloseButton";
 
-// The real game in one scene over a store that outlives it, so a restart reads what was saved.
-class Game {
+// The real game, with what these tests look at.
+class Game : public testing_support::RealGame {
   public:
-    Game() { Start(); }
-
-    void Restart() {
-        world.NewScene();
-        Start();
-    }
-
-    void Press(const char* path) {
-        engine::GameObject* object = engine::FindByUiPath(*world.scene, path);
-        ASSERT_NE(object, nullptr) << path;
-        object->GetComponent<engine::Button>()->onClick.Raise();
-        world.Step();
-    }
     bool Shown(const char* path) {
         return engine::FindByUiPath(*world.scene, path)->activeInHierarchy();
     }
     std::string Sprite(const char* path) {
         return engine::FindByUiPath(*world.scene, path)->GetComponent<engine::UiImage>()->sprite;
     }
-    Corvel::PlayerData& Record() { return *Corvel::Bootstrap::Instance()->PlayerData(); }
     engine::Haptics& Haptics() { return world.haptics(); }
     engine::Mixer& Mixer() { return world.scene->Module<engine::AudioModule>().mixer(); }
-
-    testing_support::TestWorld world;
-
-  private:
-    void Start() {
-        world.Instantiate("Scenes/Main");
-        world.Step(2);
-    }
 };
 
 }  // namespace
@@ -138,9 +116,10 @@ TEST(Sound, EveryMomentHasItsSoundAndAButtonPressPlaysOne) {
 TEST(Sound, MomentsSeenInTheSharedDataPlayOnceEach) {
     Game game;
     auto& audio = game.world.scene->Module<engine::AudioModule>();
-    Corvel::GameData& data = *Corvel::Bootstrap::Instance()->GameData();
+    Corvel::GameData& data = game.Data();
     const auto& building = data.Level->Buildings().front();
-    auto& entry = *building->BuildingUpgradsHolder()->BuildingUpgrads.at(1)
+    auto& entry = *building->BuildingUpgradsHolder()
+                       ->BuildingUpgrads.at(1)
                        ->ResourceTypeForBuildingUpgrade.front();
     entry.Current += 1;
     game.Record().CompletedQuestCount += 1;
