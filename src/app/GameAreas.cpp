@@ -25,7 +25,7 @@ std::span<const Corvel::GameArea> GameAreas() {
         ConstructionArea(),  // fill zones, building, delivery
         EconomyArea(),       // market, upgrades
         HelpersArea(),       // invitations, the helpers' work cycle
-        CombatArea(),        // health and damage, enemies, the player's sword
+        CombatArea(),        // health, enemies, the sword
         DefenseArea(),       // attack waves on the lighthouses
         SettingsArea(),      // the settings menu and panel, sound
         TutorialArea(),      // the guided first play

@@ -23,6 +23,8 @@
 #include "engine/content/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/WhileAlive.h"
+#include "engine/graphics/EffectLifetime.h"
+#include "engine/graphics/ParticleEmitter.h"
 #include "engine/physics/Collider.h"
 #include "engine/runtime/ContentAccess.h"
 #include "engine/signal/SignalHub.h"
@@ -74,15 +76,36 @@ void DamageSystem::ApplyDamage(engine::Ref<Damageble> target, float damage) {
             target->HealthMaximum > 0.0f ? target->Health / target->HealthMaximum : 0.0f;
     if (const auto& bar = target->HealthBar())
         bar->SetActive(target->Health > 0.0f && target->Health < target->HealthMaximum);
-    if (engine::Resources* content = ContentOf(scene()); content && target->HitEffect())
-        content->Instantiate(scene(), target->HitEffect(), nullptr,
-                             {target->transform().position() + kHitLift, engine::IdentityQuat()});
+    if (target->HitEffect())
+        PlayHitEffect(target->HitEffect(), target->transform().position() + kHitLift);
     if (target->Health > 0.0f) return;
     if (target->TeamType() == TeamType::EnemyTeam) {
         if (Enemy* enemy = target->gameObject().GetComponent<Enemy>()) EnemyDeath(*enemy);
     } else if (!game->PlayerIsDeath) {
         PlayerDeath();
     }
+}
+
+void DamageSystem::PlayHitEffect(const engine::TemplateRef& effect, const engine::Vec3& at) {
+    engine::Resources* content = ContentOf(scene());
+    if (!content) return;
+    engine::Ref<engine::GameObject>& kept = hitEffects[effect.name()];
+    if (!kept) {
+        engine::GameObject& copy =
+            content->Instantiate(scene(), effect, nullptr, {at, engine::IdentityQuat()});
+        const auto emitters = copy.GetComponentsInChildren<engine::ParticleEmitter>(true);
+        // An effect that is not only particles is spawned afresh at every hit.
+        if (emitters.empty()) return;
+        for (auto* lifetime : copy.GetComponentsInChildren<engine::EffectLifetime>(true))
+            lifetime->SetEnabled(false);
+        kept = &copy;
+        return;  // it has just burst there by itself
+    }
+    kept->transform().SetPosition(at);
+    kept->transform().SetRotation(engine::IdentityQuat());
+    // Particles live in world space: earlier bursts play out where they were.
+    for (auto* emitter : kept->GetComponentsInChildren<engine::ParticleEmitter>())
+        emitter->Play();
 }
 
 void DamageSystem::EnemyDeath(Enemy& enemy) {
