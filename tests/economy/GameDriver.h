@@ -30,6 +30,9 @@ class Player {
 
     // Claims a finished quest as soon as a dump shows its window; off, the game stays paused.
     bool autoClaim = true;
+    // Set, a walk that gets stuck or a spot left unfinished is the caller's to judge from the
+    // game's state, not a failure: a long play steps round such things and carries on.
+    bool lenient = false;
 
     json Do(const json& command) {
         json answer = game_.Send(command);
@@ -109,10 +112,15 @@ class Player {
                 stalled = 0;
             }
         }
-        EXPECT_LT(std::hypot(x - X(d), z - Z(d)), stop) << "did not reach " << x << ", " << z;
+        if (!lenient) {
+            EXPECT_LT(std::hypot(x - X(d), z - Z(d)), stop) << "did not reach " << x << ", " << z;
+        }
         Lift();
         return Dump();
     }
+    // Spots restore in time; a long play comes back to them.
+    void ForgetMinedSpots() { used_.clear(); }
+
     void Lift() {
         if (held_) Do({{"cmd", "up"}, {"x", kPadX}, {"y", kPadY}});
         held_ = false;
@@ -175,7 +183,9 @@ class Player {
             Lift();
         }
         Step(40);  // the last pieces land in the bag
-        EXPECT_EQ(left, 0) << name << " was not mined out";
+        if (!lenient) {
+            EXPECT_EQ(left, 0) << name << " was not mined out";
+        }
         return strikes;
     }
 

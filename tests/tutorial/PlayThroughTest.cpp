@@ -1,0 +1,415 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iomanip>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "economy/GameDriver.h"
+#include "support/ControlledGame.h"
+
+// A first play from a fresh save to the end of the guided steps, by a bot that does only what a
+// player does: drags and lifts the joystick, taps what is shown, waits. It reads the state dump
+// as a player reads the screen, to know where to walk and what is asked.
+
+using economy_test::Player;
+using nlohmann::json;
+using testing_support::ControlledGame;
+
+namespace {
+
+const std::string kMarketButton = "MarketCanvas/MarketButton";
+const std::string kMarketWindow = "MarketCanvas/MarketWindow";
+const std::string kSellAll = kMarketWindow + "/SellAllRow/SellAllButton";
+const std::string kUpgradePanel = "UpgradeCanvas/Screen/Panel/";
+
+// Game time allowed for one step before the play counts it as stuck.
+constexpr float kStepLimit = 600.0f;
+
+json Named(const json& list, const std::string& name) {
+    for (const auto& entry : list)
+        if (entry.value("name", "") == name) return entry;
+    return nullptr;
+}
+
+int LevelOf(const json& d, const std::string& building) {
+    const json b = Named(d["Buildings"], building);
+    return b.is_null() ? -1 : b["Level"].get<int>();
+}
+
+int Step(const json& d) {
+    return d["Tutorial"]["step"];
+}
+float Time(const json& d) {
+    return d["time"];
+}
+
+class Tutee {
+  public:
+    explicit Tutee(ControlledGame& game) : p_(game) { p_.lenient = true; }
+    Player& player() { return p_; }
+
+    json Dump() { return p_.Dump(); }
+
+    // A full spot of the resource inside a lit zone, where enemies give up the chase; else none.
+    static json LitSpot(const json& d, const std::string& resource) {
+        json best;
+        float bestDistance = 1e9f;
+        for (const auto& spot : d["ResourceSpots"]) {
+            if (spot["resource"] != resource || spot["SpotValue"] != spot["SpotMaxValue"]) continue;
+            const float x = spot["position"][0], z = spot["position"][2];
+            bool lit = false;
+            for (const auto& l : d["Lighthouses"])
+                lit = lit || std::hypot(x - float(l["position"][0]), z - float(l["position"][2])) <
+                                 l["radius"].get<float>() - 1.0f;
+            const float far = std::hypot(x - Player::X(d), z - Player::Z(d));
+            if (lit && far < bestDistance) bestDistance = far, best = spot;
+        }
+        return best;
+    }
+
+    int Free(const json& d) {
+        return d["GameData"]["InventoryMaxCapacity"].get<int>() -
+               d["GameData"]["InventoryCurrentCapacity"].get<int>();
+    }
+
+    // Mines spots of the resource until `enough` holds or the bag is full.
+    void Gather(const std::string& resource, const std::function<bool(const json&)>& enough) {
+        json d = Dump();
+        for (int spot = 0; spot < 12 && !enough(d) && Free(d) > 0; ++spot) {
+            if (p_.NearestSpot(d, resource).is_null()) p_.ForgetMinedSpots();
+            if (p_.NearestSpot(d, resource).is_null()) {
+                p_.Step(120);  // every spot is mined out; wait for one to grow back
+                d = Dump();
+                continue;
+            }
+            // Walk up to a lit spot first, so that it is the nearest one when mining starts.
+            const json lit = LitSpot(d, resource);
+            if (!lit.is_null()) {
+                p_.ForgetMinedSpots();
+                p_.WalkTo(lit["position"][0], lit["position"][2], 1.6f);
+            }
+            p_.Mine(resource, 6, [&](const json& s) { return enough(s) || Free(s) == 0; });
+            d = Dump();
+        }
+    }
+
+    // What a building still asks for, as wood, stone and money.
+    static std::array<int, 3> Missing(const json& building) {
+        std::array<int, 3> missing{0, 0, 0};
+        for (const auto& price : building["Price"]) {
+            const int left = price["ResourceCount"].get<int>() - price["Current"].get<int>();
+            const std::string kind = price["ResourceType"];
+            missing[kind == "Wood" ? 0 : kind == "Stone" ? 1 : 2] += std::max(left, 0);
+        }
+        return missing;
+    }
+
+    // Gathers what the building's current level step asks for, brings it into its zone and
+    // waits there until the level rises.
+    void Build(const std::string& name, int level) {
+        json d = Dump();
+        const int before = LevelOf(d, name);
+        if (before >= level) {
+            p_.Step(30);  // done; the quest's reward is on its way
+            return;
+        }
+        const auto missing = Missing(Named(d["Buildings"], name));
+        const int wood = Player::Held(d, "Wood"), stone = Player::Held(d, "Stone");
+        if (wood < missing[0] && Free(d) > 0)
+            Gather("Wood", [&](const json& s) {
+                return Player::Held(s, "Wood") >= missing[0] ||
+                       (missing[1] > stone && Free(s) <= missing[1] - stone);
+            });
+        d = Dump();
+        if (Player::Held(d, "Stone") < missing[1] && Free(d) > 0)
+            Gather("Stone", [&](const json& s) { return Player::Held(s, "Stone") >= missing[1]; });
+        d = Dump();
+        if (Player::Money(d) < missing[2] && (wood > 0 || stone > 0)) SellAll();
+        const json site = Named(Dump()["Buildings"], name);
+        p_.WalkTo(site["position"][0], site["position"][2], 0.5f);
+        // Stand in the zone while it fills and the pieces fly in.
+        json last;
+        for (int quiet = 0, look = 0; quiet < 4 && look < 80; ++look) {
+            p_.Step(30);
+            d = Dump();
+            if (LevelOf(d, name) > before) return;
+            const json now = Named(d["Buildings"], name)["Price"];
+            quiet = now == last ? quiet + 1 : 0;
+            last = now;
+        }
+    }
+
+    void SellAll() {
+        json d = Dump();
+        if (!d["Market"]["open"]) d = p_.Click(kMarketButton);
+        if (d["Market"]["open"]) p_.Click(kSellAll);
+        d = Dump();
+        if (d["Market"]["open"]) p_.Click(kMarketButton);
+    }
+
+    // Walks into the main upgrade shop's zone and taps an upgrade once its screen is up.
+    void Upgrade(const std::string& button, const char* level, int below = 1) {
+        json d = Dump();
+        if (d["PlayerData"][level] >= below) {
+            p_.Step(30);
+            return;
+        }
+        const json shop = Named(d["UpgradeShops"], "Shop Main");
+        d = p_.WalkTo(shop["position"][0], shop["position"][2], 0.5f);
+        for (int i = 0; i < 40 && !Player::Shows(d, "UpgradeUIScreen"); ++i) {
+            p_.Step(15);
+            d = Dump();
+        }
+        if (Player::Shows(d, "UpgradeUIScreen")) p_.Click(kUpgradePanel + button);
+    }
+
+    // Goes after the nearest enemy (of the wave when `wave`) and stands to fight it.
+    void Fight(bool wave) {
+        json d = Dump();
+        json foe;
+        float best = 1e9f;
+        for (const auto& e : d["Enemies"]) {
+            if (e["wave"] != wave) continue;
+            const float far = std::hypot(float(e["position"][0]) - Player::X(d),
+                                         float(e["position"][2]) - Player::Z(d));
+            if (far < best) best = far, foe = e;
+        }
+        if (foe.is_null()) {
+            p_.Step(30);
+            return;
+        }
+        if (best > 1.6f) p_.WalkTo(foe["position"][0], foe["position"][2], 1.4f);
+        p_.Step(60);  // the sword swings by itself at an enemy in reach
+    }
+
+    // Walks up to a waiting helper and waits for it to take the invitation.
+    void Invite(const std::string& name) {
+        json helper = Named(Dump()["Helpers"], name);
+        if (helper.is_null()) return;
+        p_.WalkTo(helper["position"][0], helper["position"][2], 1.9f);
+        p_.Step(60);
+    }
+
+  private:
+    Player p_;
+};
+
+int Progress(const json& d) {
+    return d["Quest"]["progress"];
+}
+int Target(const json& d) {
+    return d["Quest"]["target"];
+}
+
+// Once the guided quests are through, the quest panel offers whatever the island allows; the
+// last step waits for the trolley quest among them, so the player takes them as they come.
+void TakeQuest(Tutee& me, const json& d) {
+    const int index = d["Quest"]["Index"];
+    const json& record = d["PlayerData"];
+    const int more = Target(d) - Progress(d);
+    switch (index) {
+        case 0:
+        case 1: {
+            const char* kind = index == 0 ? "Wood" : "Stone";
+            const int goal = Player::Held(d, kind) + more;
+            me.Gather(kind, [&](const json& s) { return Player::Held(s, kind) >= goal; });
+            if (me.Free(me.Dump()) == 0) me.SellAll();
+            break;
+        }
+        case 2:
+            me.Build("Lighthouse Second", LevelOf(d, "Lighthouse Second") + 1);
+            break;
+        case 4:
+            if (Player::Held(d, "Wood") + Player::Held(d, "Stone") < more)
+                me.Gather("Wood", [&](const json& s) {
+                    return Player::Held(s, "Wood") + Player::Held(s, "Stone") >= more;
+                });
+            me.SellAll();
+            break;
+        case 5:
+            me.Upgrade("SwordUpgrade", "WeaponUpgradeLevel",
+                       record["WeaponUpgradeLevel"].get<int>() + 1);
+            break;
+        case 6:
+            me.Fight(false);
+            break;
+        case 7:
+            for (const auto& helper : d["Helpers"])
+                if (helper["HelperState"] == "WaitInvate") {
+                    me.Invite(helper["name"]);
+                    break;
+                }
+            break;
+        case 8:
+            me.Upgrade("InventoryUpgrade", "InventoryLevel",
+                       record["InventoryLevel"].get<int>() + 1);
+            break;
+        case 9:
+            me.Build("Lighthouse Fourth", 1);
+            break;
+        case 12:
+            me.Upgrade("AxeUpgrade", "AxeUpgradeLevel", record["AxeUpgradeLevel"].get<int>() + 1);
+            break;
+        case 13:
+            me.Upgrade("PickUpgrade", "PickUpgradeLevel",
+                       record["PickUpgradeLevel"].get<int>() + 1);
+            break;
+        default:
+            me.player().Step(30);
+    }
+}
+
+// One round of what the step on screen asks.
+void Play(Tutee& me, const json& d) {
+    if (!d["Quest"].is_object()) {  // the reward is being paid; the next quest comes soon
+        me.player().Step(30);
+        return;
+    }
+    switch (Step(d)) {
+        case 0:
+        case 4:
+            me.Gather("Wood", [](const json& s) {
+                return s["Quest"].is_object() &&
+                       Player::Held(s, "Wood") >= s["Quest"]["target"].get<int>();
+            });
+            break;
+        case 1:
+            me.Gather("Stone", [](const json& s) {
+                return s["Quest"].is_object() &&
+                       Player::Held(s, "Stone") >= s["Quest"]["target"].get<int>();
+            });
+            break;
+        case 2:
+        case 12:
+            me.Build("Lighthouse Main", Step(d) == 2 ? 2 : 3);
+            break;
+        case 3:
+            me.Build("Shop Main", 1);
+            break;
+        case 5:
+            me.player().Click(kMarketButton);
+            break;
+        case 6:
+            me.SellAll();
+            break;
+        case 7:
+            me.Upgrade("SwordUpgrade", "WeaponUpgradeLevel");
+            break;
+        case 8:
+            if (d["PlayerData"]["EnemiesKilled"] == 0)
+                me.Fight(false);
+            else
+                me.player().Step(30);
+            break;
+        case 9:
+            me.Build("House Main", 1);
+            break;
+        case 10:
+            me.Invite(d["Tutorial"]["target"].is_string()
+                          ? d["Tutorial"]["target"].get<std::string>()
+                          : "Helper Main 1");
+            break;
+        case 11:
+            me.Upgrade("InventoryUpgrade", "InventoryLevel");
+            break;
+        case 13:
+            me.Build("Lighthouse Second", 1);
+            break;
+        case 14:
+            me.Build("Shop Second", 1);
+            break;
+        case 15:
+            me.Fight(true);
+            break;
+        default:
+            if (LevelOf(d, "Lighthouse Third") < 1)
+                me.Build("Lighthouse Third", 1);
+            else if (d["Quest"]["Index"] == 10)
+                me.Build("Trolley Line", 1);
+            else
+                TakeQuest(me, d);
+            break;
+    }
+}
+
+TEST(TutorialPlayThrough, AFreshSaveIsGuidedThroughEveryStepToTheEnd) {
+#ifdef LK_SANITIZED
+    GTEST_SKIP() << "a whole first play is too slow under the sanitizers; the release suite "
+                    "plays it";
+#endif
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("lightkeep-tutorial-play-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    ControlledGame game(LK_GAME_BINARY,
+                        {"--headless", "--control", "--seed", "1", "--save-dir", dir.string()},
+                        dir / "stderr.txt");
+    Tutee me(game);
+    me.player().Step(60);
+    json d = me.Dump();
+    ASSERT_TRUE(d.value("ok", false)) << game.ErrorLog();
+    ASSERT_EQ(Step(d), 0);
+
+    std::vector<float> took;
+    float stepStart = Time(d);
+    const float start = stepStart;
+    while (!d["Tutorial"]["completed"] && Time(d) - stepStart < kStepLimit) {
+        const int step = Step(d);
+        const int frame = d["frame"];
+        Play(me, d);
+        d = me.Dump();
+        if (d["frame"] == frame) {  // nothing to do but wait for the game
+            me.player().Step(30);
+            d = me.Dump();
+        }
+        if (std::getenv("LK_PLAY_LOG"))  // a line per round, to see where a play gets stuck
+            std::cerr << Time(d) << " step " << Step(d) << " at " << d["Player"]["position"]
+                      << " hp " << d["Player"]["Health"] << " w " << Player::Held(d, "Wood")
+                      << " s " << Player::Held(d, "Stone") << " $ " << Player::Money(d) << " q "
+                      << d["Quest"].dump() << " free " << me.Free(d) << " " << d["Tutorial"].dump()
+                      << "\n";
+        for (int s = step; s < Step(d); ++s) {
+            took.push_back(Time(d) - stepStart);
+            stepStart = Time(d);
+        }
+        if (HasFatalFailure()) break;
+    }
+
+    std::ostringstream report;
+    report << std::fixed << std::setprecision(1);
+    for (std::size_t s = 0; s < took.size(); ++s)
+        report << "step " << s + 1 << ": " << took[s] << " s\n";
+    report << "whole: " << Time(d) - start << " s of game time";
+    std::cout << report.str() << "\n";
+    RecordProperty("steps", report.str());
+    EXPECT_TRUE(d["Tutorial"]["completed"])
+        << "step " << Step(d) + 1 << " did not finish in " << kStepLimit
+        << " s of game time; quest " << d["Quest"].dump() << "\n"
+        << report.str();
+    EXPECT_EQ(game.Finish(), 0) << game.ErrorLog();
+    // The publisher hears the end of the guided play, after the last step's own event.
+    std::vector<std::string> sent;
+    std::ifstream outbox(dir / "analytics-outbox.jsonl");
+    for (std::string line; std::getline(outbox, line);) {
+        const std::string name = json::parse(line).value("name", "");
+        if (name.rfind("tutorial_", 0) == 0) sent.push_back(name);
+    }
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_EQ(sent.front(), "tutorial_started");
+    EXPECT_EQ(sent[sent.size() - 2], "tutorial_step17_build_trolley");
+    EXPECT_EQ(sent.back(), "tutorial_completed");
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
