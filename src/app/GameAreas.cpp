@@ -10,6 +10,7 @@
 #include "gathering/GatheringTypes.h"
 #include "helpers/HelpersTypes.h"
 #include "lighthouses/LighthousesTypes.h"
+#include "lighthouses/defense/DefenseTypes.h"
 #include "settings/SettingsTypes.h"
 #include "trolleys/TrolleysTypes.h"
 #include "tutorial/TutorialTypes.h"
@@ -27,6 +28,7 @@ std::span<const Corvel::GameArea> GameAreas() {
         HelpersArea(),       // invitations, the helpers' work cycle
         TrolleysArea(),      // rides along the built lines
         CombatArea(),        // health, enemies, the sword
+        DefenseArea(),       // attack waves on the lighthouses
         SettingsArea(),      // the settings menu and panel, sound
         TutorialArea(),      // the guided first play
     };
