@@ -1,6 +1,7 @@
 #include "app/TypeRegistration.h"
 
 #include "analytics/PelkinHelper.h"
+#include "combat/CombatTypes.h"
 #include "construction/ConstructionTypes.h"
 #include "data/DataTypes.h"
 #include "data/world/WorldTypes.h"
@@ -76,6 +77,7 @@ void RegisterAllTypes(engine::TypeRegistry& registry) {
     RegisterLighthousesTypes(registry);
     RegisterConstructionTypes(registry);
     RegisterEconomyTypes(registry);
+    RegisterCombatTypes(registry);
     registry.Validate();
 }
 

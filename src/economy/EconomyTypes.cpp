@@ -1,5 +1,8 @@
 #include "economy/EconomyTypes.h"
 
+#include "economy/CreateMoneySystem.h"
+#include "economy/DropItemsSystem.h"
+#include "economy/InFrontOfCamera.h"
 #include "economy/MarketSystem.h"
 #include "economy/UpgradeButton.h"
 #include "economy/UpgradeSystem.h"
@@ -48,4 +51,15 @@ void RegisterEconomyTypes(engine::TypeRegistry& registry) {
         .Field("upgradeEffect", &UpgradeSystem::upgradeEffect)
         .Field("swordUpgradeTutorFinguer", &UpgradeSystem::swordUpgradeTutorFinguer)
         .Field("inventoryUpgradeTutorFinguer", &UpgradeSystem::inventoryUpgradeTutorFinguer);
+    registry.Component<CreateMoneySystem>("CreateMoneySystem");
+    registry.Component<DropItemsSystem>("DropItemsSystem")
+        .Field("ClaimButton", &DropItemsSystem::ClaimButton)
+        .Field("Icon", &DropItemsSystem::Icon)
+        .Field("Effectext", &DropItemsSystem::Effectext)
+        .Field("ItemWindow", &DropItemsSystem::ItemWindow)
+        .Field("ItemPoint", &DropItemsSystem::ItemPoint);
+    registry.Component<InFrontOfCamera>("InFrontOfCamera")
+        .Field("distance", &InFrontOfCamera::distance)
+        .Field("drop", &InFrontOfCamera::drop)
+        .Field("turnSpeed", &InFrontOfCamera::turnSpeed);
 }
