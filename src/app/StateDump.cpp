@@ -3,6 +3,8 @@
 #include "app/dump/ConstructionDump.h"
 #include "app/dump/EconomyDump.h"
 #include "app/dump/GatheringDump.h"
+#include "app/dump/LootDump.h"
+#include "app/dump/RespawnDump.h"
 #include "app/dump/UnitsDump.h"
 #include "data/GameData.h"
 #include "data/save/PlayerData.h"
@@ -65,6 +67,8 @@ nlohmann::json DumpState(const engine::Scene& scene, const engine::TypeRegistry&
         AddConstructionSections(dump, *root->GameData(), *root->PlayerData());
     AddEconomySections(dump, scene);
     AddUnitsSections(dump, scene, registry);
+    AddLootSections(dump, scene, registry);
+    AddRespawnSections(dump, scene);
     dump["screens"] = OpenScreens();
     if (const auto* input = scene.GetModule<engine::Input>()) {
         const engine::Vec2 at = input->pointerPosition();

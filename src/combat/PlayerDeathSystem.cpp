@@ -44,7 +44,7 @@ engine::Routine PlayerDeathSystem::Rebirding() {
 }
 
 engine::Ref<Lighthouse> PlayerDeathSystem::RespawnLighthouse() const {
-    if (!game->Level) return {};
+    if (!game || !game->Level) return {};
     const auto& lighthouses = game->Level->Lighthouse();
     for (auto it = lighthouses.rbegin(); it != lighthouses.rend(); ++it)
         if (*it && (*it)->Building() && (*it)->Building()->Activate) return *it;
@@ -55,7 +55,7 @@ engine::Vec3 PlayerDeathSystem::RespawnPoint() const {
     if (const auto lighthouse = RespawnLighthouse())
         return lighthouse->transform().position() + offset;
     // Before the first lighthouse stands there is no light to come back to.
-    return game->Player ? game->Player->LevelStart() : engine::Vec3(0.0f);
+    return game && game->Player ? game->Player->LevelStart() : engine::Vec3(0.0f);
 }
 
 void PlayerDeathSystem::OnUpdate() {
