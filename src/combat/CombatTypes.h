@@ -2,5 +2,6 @@
 
 #include "engine/content/TypeRegistry.h"
 
-// The combat systems with their authored fields.
+// The combat systems (DamageSystem, EnemySpawnerSystem, EnemyStateSystem, PlayerAttackSystem,
+// PlayerDeathSystem, DarkSpawnerEnemy) and LookAtCameraComponent, with their authored fields.
 void RegisterCombatTypes(engine::TypeRegistry& registry);

@@ -8,8 +8,10 @@
 namespace app {
 
 // The dump's sections of the island's moving parts:
-//   "Enemies": [{"name", "position", "Health", "HealthMaximum", "wave"}, ...] for every enemy
-//     switched on in the scene; "wave" is true for the members of the running attack wave;
+//   "Enemies": [{"name", "position", "Health", "HealthMaximum", "wave", "kind", "state",
+//     "HasTarget", "spawner"}, ...] for every enemy switched on in the scene; "wave" is true for
+//     the members of the running attack wave; "kind" is "Regular", "Darkness" or "Wave"; "state"
+//     the running state routine ("" before one runs); "spawner" its spawner's name or null;
 //   "Helpers": [{"name", "ID", "HelperState" by name, "position"}, ...] in Level.Helpers;
 //   "Trolleys": [{"name", "position" of its boarding zone}, ...] in Level.Trolleys.
 // A section is null before the game has started.
