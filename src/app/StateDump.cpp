@@ -1,10 +1,10 @@
 #include "app/StateDump.h"
 
 #include "app/dump/ConstructionDump.h"
+#include "app/dump/DeathDarknessDump.h"
 #include "app/dump/EconomyDump.h"
 #include "app/dump/GatheringDump.h"
 #include "app/dump/LootDump.h"
-#include "app/dump/RespawnDump.h"
 #include "app/dump/UnitsDump.h"
 #include "data/GameData.h"
 #include "data/save/PlayerData.h"
@@ -68,7 +68,7 @@ nlohmann::json DumpState(const engine::Scene& scene, const engine::TypeRegistry&
     AddEconomySections(dump, scene);
     AddUnitsSections(dump, scene, registry);
     AddLootSections(dump, scene, registry);
-    AddRespawnSections(dump, scene);
+    AddDeathAndDarknessSections(dump, scene);
     dump["screens"] = OpenScreens();
     if (const auto* input = scene.GetModule<engine::Input>()) {
         const engine::Vec2 at = input->pointerPosition();

@@ -1,6 +1,7 @@
 #include "combat/CombatTypes.h"
 
 #include "combat/DamageSystem.h"
+#include "combat/DarkSpawnerEnemy.h"
 #include "combat/EnemySpawnerSystem.h"
 #include "combat/EnemyStateSystem.h"
 #include "combat/LookAtCameraComponent.h"
@@ -18,6 +19,9 @@ void RegisterCombatTypes(engine::TypeRegistry& registry) {
     registry.Component<PlayerAttackSystem>("PlayerAttackSystem");
     registry.Component<PlayerDeathSystem>("PlayerDeathSystem")
         .Field("offset", &PlayerDeathSystem::offset);
+    registry.Component<DarkSpawnerEnemy>("DarkSpawnerEnemy")
+        .Field("TimeSpawn", &DarkSpawnerEnemy::TimeSpawn)
+        .Field("TimeDestroy", &DarkSpawnerEnemy::TimeDestroy);
     registry.Component<LookAtCameraComponent>("LookAtCameraComponent")
         .Field("lateUpdate", &LookAtCameraComponent::lateUpdate);
 }
