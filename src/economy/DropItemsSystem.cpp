@@ -18,6 +18,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/content/RecordReader.h"
 #include "engine/core/Scene.h"
+#include "engine/graphics/ShadowCaster.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/physics/Collider.h"
 #include "engine/routine/RoutineRunner.h"
@@ -181,6 +182,9 @@ void DropItemsSystem::PickupListener_TriggerEnterEvent(engine::GameObject& obj) 
         scene(), obj, ItemPoint ? ItemPoint.get() : nullptr);
     copy.transform().SetLocalRotation(engine::IdentityQuat());
     if (auto* spin = copy.GetComponent<RotateAround>()) spin->SetEnabled(false);
+    // Held up before the lens, its ground shadow would fall somewhere under the window.
+    for (auto* shadow : copy.GetComponentsInChildren<engine::ShadowCaster>(true))
+        shadow->SetEnabled(false);
     const float scale = tool->ItemData() ? tool->ItemData()->ScaleInUI : 1.0f;
     copy.transform().SetLocalScale(engine::Vec3(scale));
     copy.transform().SetLocalPosition(engine::Vec3(0.0f));

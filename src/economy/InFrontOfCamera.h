@@ -10,7 +10,7 @@ class InFrontOfCamera : public engine::Component {
     float distance = 6.0f;
     // Below the middle of the view, in units at that distance.
     float drop = 0.0f;
-    // Degrees per second of real time about the view's up axis.
+    // Degrees per second of real time about the line of sight.
     float turnSpeed = 60.0f;
 
   protected:

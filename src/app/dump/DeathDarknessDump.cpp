@@ -35,6 +35,7 @@ nlohmann::json SpawnerEntry(const EnemySpawner& spawner) {
     for (const auto& enemy : spawner.DarnkensEnemies())
         if (enemy && !enemy->gameObject().destroyRequested()) ++alive;
     return {{"name", spawner.gameObject().name()},
+            {"position", DumpPosition(spawner.transform().position())},
             {"DarnkensEnemies", spawner.DarnkensEnemies().size()},
             {"alive", alive},
             {"MaxEnemiesCount", spawner.MaxEnemiesCount()},

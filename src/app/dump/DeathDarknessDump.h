@@ -11,8 +11,8 @@ namespace app {
 //                   "respawnPoint"},
 //   "DarkSpawners": {"TimeSpawn", "TimeDestroy", "spawnerCreate" and "spawnerDestroy" (spawner
 //                    names in list order, null for one the light has taken), "spawners": per
-//                    spawner of the level {"name", "DarnkensEnemies" (entries, killed ones
-//                    included), "alive" (of those, still standing), "MaxEnemiesCount",
+//                    spawner of the level {"name", "position", "DarnkensEnemies" (entries, killed
+//                    ones included), "alive" (of those, still standing), "MaxEnemiesCount",
 //                    "TimePassedForDarknesSpawn", "TimePassedForDarknesDestroy"}};
 // each null when the scene has no such system or the game has not started.
 void AddDeathAndDarknessSections(nlohmann::json& dump, const engine::Scene& scene);
