@@ -1,5 +1,6 @@
 #include "combat/CombatTypes.h"
 
+#include "combat/CombatDump.h"
 #include "combat/DamageSystem.h"
 #include "combat/DarkSpawnerEnemy.h"
 #include "combat/EnemySpawnerSystem.h"
@@ -24,4 +25,8 @@ void RegisterCombatTypes(engine::TypeRegistry& registry) {
         .Field("TimeDestroy", &DarkSpawnerEnemy::TimeDestroy);
     registry.Component<LookAtCameraComponent>("LookAtCameraComponent")
         .Field("lateUpdate", &LookAtCameraComponent::lateUpdate);
+}
+
+Corvel::GameArea CombatArea() {
+    return {"combat", RegisterCombatTypes, AddCombatSections};
 }

@@ -10,6 +10,7 @@
 #include "data/GameConfig.h"
 #include "data/GameData.h"
 #include "data/save/PlayerData.h"
+#include "data/save/QuestKind.h"
 #include "data/signals/DropItemChanceSignal.h"
 #include "data/signals/OnCreateMoneyAfterEnemyDeathSignal.h"
 #include "data/signals/OnDealEnemyDamageSignal.h"
@@ -21,6 +22,9 @@
 #include "data/world/Backpack.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Scene.h"
+#include "engine/core/WhileAlive.h"
+#include "engine/graphics/EffectLifetime.h"
+#include "engine/graphics/ParticleEmitter.h"
 #include "engine/physics/Collider.h"
 #include "engine/runtime/ContentAccess.h"
 #include "engine/signal/SignalHub.h"
@@ -34,8 +38,6 @@ const engine::Vec3 kHitLift{0.0f, 0.5f, 0.0f};
 constexpr float kPackJumpPower = 3.0f;
 constexpr int kPackJumps = 2;
 constexpr float kPackJumpSeconds = 1.0f;
-// The quest kind that counts kills.
-constexpr std::int32_t kEnemiesKilledQuest = 6;
 
 engine::Resources* ContentOf(const engine::Scene& scene) {
     return scene.Module<engine::ContentAccess>().resources();
@@ -49,11 +51,8 @@ void DamageSystem::OnInit() {
     onPlayerDeathSignal = &hub.Get<OnPlayerDeathSignal>();
     onCreateMoneyAfterEnemyDeathSignal = &hub.Get<OnCreateMoneyAfterEnemyDeathSignal>();
     dropItemChanceSignal = &hub.Get<DropItemChanceSignal>();
-    engine::Ref<DamageSystem> self(this);
     hub.Get<OnDealEnemyDamageSignal>().AddListener(
-        [self](engine::Ref<Damageble> target, float damage) {
-            if (self) self->ApplyDamage(target, damage);
-        });
+        engine::WhileAlive(this, &DamageSystem::ApplyDamage));
     RestoreBackpacks();
 }
 
@@ -77,15 +76,36 @@ void DamageSystem::ApplyDamage(engine::Ref<Damageble> target, float damage) {
             target->HealthMaximum > 0.0f ? target->Health / target->HealthMaximum : 0.0f;
     if (const auto& bar = target->HealthBar())
         bar->SetActive(target->Health > 0.0f && target->Health < target->HealthMaximum);
-    if (engine::Resources* content = ContentOf(scene()); content && target->HitEffect())
-        content->Instantiate(scene(), target->HitEffect(), nullptr,
-                             {target->transform().position() + kHitLift, engine::IdentityQuat()});
+    if (target->HitEffect())
+        PlayHitEffect(target->HitEffect(), target->transform().position() + kHitLift);
     if (target->Health > 0.0f) return;
     if (target->TeamType() == TeamType::EnemyTeam) {
         if (Enemy* enemy = target->gameObject().GetComponent<Enemy>()) EnemyDeath(*enemy);
     } else if (!game->PlayerIsDeath) {
         PlayerDeath();
     }
+}
+
+void DamageSystem::PlayHitEffect(const engine::TemplateRef& effect, const engine::Vec3& at) {
+    engine::Resources* content = ContentOf(scene());
+    if (!content) return;
+    engine::Ref<engine::GameObject>& kept = hitEffects[effect.name()];
+    if (!kept) {
+        engine::GameObject& copy =
+            content->Instantiate(scene(), effect, nullptr, {at, engine::IdentityQuat()});
+        const auto emitters = copy.GetComponentsInChildren<engine::ParticleEmitter>(true);
+        // An effect that is not only particles is spawned afresh at every hit.
+        if (emitters.empty()) return;
+        for (auto* lifetime : copy.GetComponentsInChildren<engine::EffectLifetime>(true))
+            lifetime->SetEnabled(false);
+        kept = &copy;
+        return;  // it has just burst there by itself
+    }
+    kept->transform().SetPosition(at);
+    kept->transform().SetRotation(engine::IdentityQuat());
+    // Particles live in world space: earlier bursts play out where they were.
+    for (auto* emitter : kept->GetComponentsInChildren<engine::ParticleEmitter>())
+        emitter->Play();
 }
 
 void DamageSystem::EnemyDeath(Enemy& enemy) {
@@ -96,8 +116,7 @@ void DamageSystem::EnemyDeath(Enemy& enemy) {
     dropItemChanceSignal->Dispatch(dead);
     player->EnemiesKilled += 1;
     if (auto* root = Corvel::Bootstrap::Instance()) root->SaveGame();
-    if (player->QuestSave && player->QuestSave->Index == kEnemiesKilledQuest)
-        player->QuestSave->CollectedProgress += 1;
+    Corvel::CreditQuest(*player, Corvel::QuestKind::KillEnemy);
     if (dead) scene().Destroy(dead->gameObject());
 }
 

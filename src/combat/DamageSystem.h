@@ -1,5 +1,10 @@
 #pragma once
 
+#include <string>
+#include <unordered_map>
+
+#include "engine/content/Template.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "framework/states/GameSystem.h"
@@ -29,6 +34,11 @@ class DamageSystem : public Corvel::GameSystem {
     // it lands, otherwise it lies there ready (a pack left by an earlier run).
     void DropBackpack(const BackpackData& contents, const engine::Vec3& at, bool jump);
     void RestoreBackpacks();
+    void PlayHitEffect(const engine::TemplateRef& effect, const engine::Vec3& at);
+
+    // One lasting copy of each particle hit effect, burst wherever a hit lands: burning hits
+    // every frame, and a fresh copy per hit would rebuild the scene's update order each time.
+    std::unordered_map<std::string, engine::Ref<engine::GameObject>> hitEffects;
 
     OnEnemyDeathSignal* onEnemyDeathSignal = nullptr;
     OnPlayerDeathSignal* onPlayerDeathSignal = nullptr;

@@ -17,6 +17,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Scene.h"
+#include "engine/core/WhileAlive.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/routine/RoutineRunner.h"
 #include "engine/runtime/ContentAccess.h"
@@ -27,10 +28,8 @@ void EnemySpawnerSystem::OnInit() {
     if (game->Level) spawners = game->Level->EnemySpawners();
     auto& hub = scene().Module<engine::SignalHub>();
     onEnemySpawnedAndSetPatrolStateSignal = &hub.Get<OnEnemySpawnedAndSetPatrolStateSignal>();
-    engine::Ref<EnemySpawnerSystem> self(this);
-    hub.Get<OnEnemyDeathSignal>().AddListener([self](engine::Ref<EnemySpawner> spawner) {
-        if (self) self->OnEnemyDeath(spawner);
-    });
+    hub.Get<OnEnemyDeathSignal>().AddListener(
+        engine::WhileAlive(this, &EnemySpawnerSystem::OnEnemyDeath));
     engine::StartRoutine(*this, StartUp());
 }
 

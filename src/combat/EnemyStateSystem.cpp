@@ -17,6 +17,7 @@
 #include "data/units/UnitNavMesh.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Scene.h"
+#include "engine/core/WhileAlive.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -62,20 +63,15 @@ float SquaredLength(const engine::Vec3& v) {
 void EnemyStateSystem::OnInit() {
     auto& hub = scene().Module<engine::SignalHub>();
     onDealEnemyDamageSignal = &hub.Get<OnDealEnemyDamageSignal>();
-    engine::Ref<EnemyStateSystem> self(this);
-    hub.Get<OnEnemySpawnedAndSetPatrolStateSignal>().AddListener([self](engine::Ref<Enemy> enemy) {
-        if (self) self->SetPatrolState(enemy);
-    });
+    hub.Get<OnEnemySpawnedAndSetPatrolStateSignal>().AddListener(
+        engine::WhileAlive(this, &EnemyStateSystem::SetPatrolState));
 }
 
 void EnemyStateSystem::SetPatrolState(engine::Ref<Enemy> enemy) {
     if (!enemy) return;
-    engine::Ref<EnemyStateSystem> self(this);
     if (const auto& listener = enemy->EnemyAttackAnimationListener)
         listener->OnAnimationEventPlayed.Add(
-            [self](engine::Ref<engine::GameObject> obj, engine::Ref<Enemy> owner) {
-                if (self) self->DealDamage(obj, owner);
-            });
+            engine::WhileAlive(this, &EnemyStateSystem::DealDamage));
     Enter(PatrolState(enemy));
 }
 

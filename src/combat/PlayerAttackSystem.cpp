@@ -17,6 +17,7 @@
 #include "data/units/UnitNavMesh.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Scene.h"
+#include "engine/core/WhileAlive.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavWorld.h"
@@ -42,28 +43,21 @@ engine::Animator* AnimatorOf(const Enemy& enemy) {
 void PlayerAttackSystem::OnInit() {
     auto& hub = scene().Module<engine::SignalHub>();
     onDealEnemyDamageSignal = &hub.Get<OnDealEnemyDamageSignal>();
-    engine::Ref<PlayerAttackSystem> self(this);
     if (const engine::Ref<Player>& hero = game->Player) {
         if (const auto& trigger = hero->CombatListener()) {
-            trigger->TriggerEnterEvent.Add([self](engine::GameObject& node) {
-                if (self) self->EnemyInTrigger(node);
-            });
-            trigger->TriggetExitEvent.Add([self](engine::GameObject& node) {
-                if (self) self->EnemyExitTrigger(node);
-            });
+            trigger->TriggerEnterEvent.Add(
+                engine::WhileAlive(this, &PlayerAttackSystem::EnemyInTrigger));
+            trigger->TriggetExitEvent.Add(
+                engine::WhileAlive(this, &PlayerAttackSystem::EnemyExitTrigger));
         }
         if (const auto& swing = hero->AnimationListener())
             swing->OnAnimationEventPlayed.Add(
-                [self](engine::Ref<engine::GameObject> obj, engine::Ref<Miner> miner) {
-                    if (self) self->DealDamage(obj, miner);
-                });
+                engine::WhileAlive(this, &PlayerAttackSystem::DealDamage));
     }
-    hub.Get<OnPlayerDeathSignal>().AddListener([self] {
-        if (self) self->StopAttack();
-    });
-    hub.Get<OnTrolleySignal>().AddListener([self] {
-        if (self) self->StopAttack();
-    });
+    hub.Get<OnPlayerDeathSignal>().AddListener(
+        engine::WhileAlive(this, &PlayerAttackSystem::StopAttack));
+    hub.Get<OnTrolleySignal>().AddListener(
+        engine::WhileAlive(this, &PlayerAttackSystem::StopAttack));
 }
 
 void PlayerAttackSystem::OnUpdate() {

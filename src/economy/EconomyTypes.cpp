@@ -2,6 +2,7 @@
 
 #include "economy/CreateMoneySystem.h"
 #include "economy/DropItemsSystem.h"
+#include "economy/EconomyDump.h"
 #include "economy/InFrontOfCamera.h"
 #include "economy/MarketSystem.h"
 #include "economy/UpgradeButton.h"
@@ -62,4 +63,8 @@ void RegisterEconomyTypes(engine::TypeRegistry& registry) {
         .Field("distance", &InFrontOfCamera::distance)
         .Field("drop", &InFrontOfCamera::drop)
         .Field("turnSpeed", &InFrontOfCamera::turnSpeed);
+}
+
+Corvel::GameArea EconomyArea() {
+    return {"economy", RegisterEconomyTypes, AddEconomySections};
 }

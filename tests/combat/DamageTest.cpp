@@ -10,6 +10,7 @@
 #include "data/signals/OnEnemyDeathSignal.h"
 #include "data/signals/OnPlayerDeathSignal.h"
 #include "data/world/Backpack.h"
+#include "engine/graphics/ParticleEmitter.h"
 #include "engine/physics/Collider.h"
 #include "engine/signal/SignalHub.h"
 #include "engine/ui/UiImage.h"
@@ -173,4 +174,27 @@ TEST(Damage, EnemiesBurnInTheLightOncePerListing) {
     const float perFrame = 12.0f * testing_support::TestWorld::kFrame;
     EXPECT_NEAR(before - once.Damageble()->Health, 30 * perFrame, 1e-3f);
     EXPECT_NEAR(before - twice.Damageble()->Health, 60 * perFrame, 1e-3f);
+}
+
+TEST(Damage, EveryHitBurstsItsEffectWhereItLandsEvenSeveralInOneFrame) {
+    CombatWorld w;
+    w.Start({PlayerAt({30, 0, 30}), SpawnerAt({"A", {0, 0, 0}}), SpawnerAt({"B", {12, 0, 0}})});
+    w.StepSeconds(1.5f);
+    auto enemies = w.Enemies();
+    ASSERT_EQ(enemies.size(), 2u);
+    for (int frame = 0; frame < 3; ++frame) {  // as burning does, frame after frame
+        Hit(w, *enemies[0]->Damageble(), 1);
+        Hit(w, *enemies[1]->Damageble(), 1);
+        w.Step();
+    }
+    int nearA = 0, nearB = 0;
+    std::vector<engine::Particle> particles;
+    for (auto* emitter : w.scene().FindObjectsOfType<engine::ParticleEmitter>())
+        emitter->AppendParticles(particles);
+    for (const auto& p : particles) {
+        if (glm::distance(p.position, enemies[0]->transform().position()) < 1.5f) ++nearA;
+        if (glm::distance(p.position, enemies[1]->transform().position()) < 1.5f) ++nearB;
+    }
+    EXPECT_GE(nearA, 6) << "three bursts of three at the first";
+    EXPECT_GE(nearB, 6) << "and at the second, in the same frames";
 }

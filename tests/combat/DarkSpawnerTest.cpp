@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "app/dump/DeathDarknessDump.h"
+#include "combat/CombatDump.h"
 #include "combat/DarkSpawnerEnemy.h"
 #include "combat/support/CombatWorld.h"
+#include "support/AreaDump.h"
 
 using namespace combat_test;
 
@@ -138,8 +139,7 @@ TEST_F(Darkness, EnemiesOfASpawnerTakenByTheLightAfterThePlayerLeftAreStillClear
 TEST_F(Darkness, DumpShowsTheListsAndEachSpawnersDarknessEnemies) {
     world.StepSeconds(3.2f);
     WalkAway();
-    nlohmann::json dump;
-    app::AddDeathAndDarknessSections(dump, world.scene());
+    const nlohmann::json dump = testing_support::DumpOf(AddCombatSections, world.scene());
     const auto& dark = dump["DarkSpawners"];
     EXPECT_EQ(dark["spawnerCreate"], nlohmann::json::array());
     EXPECT_EQ(dark["spawnerDestroy"], nlohmann::json::parse(R"(["Pit"])"));

@@ -137,6 +137,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"HotTriggersCoverThePatrol", kLevelFile,
              [](Json& l) { AddHotTriggersAround(l, 20, 20); }, kLevelFile, "Spawner",
              "of its patrol square"},
+        Case{"PatrolIntoALightThatLeavesTheSpawnerStanding", kLevelFile,
+             [](Json& l) { Child(l, "Spawner")["position"] = {14, 0, 0}; }, kLevelFile, "Spawner",
+             "reaches into the light of 'Lighthouse' at level"},
         Case{"PatrolOffTheIsland", kLevelFile,
              [](Json& l) {
                  Child(l, "Spawner")["position"] = {34, 0, 34};
@@ -203,6 +206,13 @@ INSTANTIATE_TEST_SUITE_P(
     Rules, BrokenConfig,
     testing::Values(Case{"FourteenQuests", kConfigFile, [](Json& c) { c["QuestSave"].erase(14); },
                          kConfigFile, "QuestSave", "at least 15"},
+                    Case{"QuestOfNoKind", kConfigFile,
+                         [](Json& c) {
+                             Json extra = c["QuestSave"][0];
+                             extra["Index"] = 15;
+                             c["QuestSave"].push_back(extra);
+                         },
+                         kConfigFile, "QuestSave/15", "nothing would ever credit it"},
                     Case{"QuestOutOfPlace", kConfigFile,
                          [](Json& c) { c["QuestSave"][3]["Index"] = 4; }, kConfigFile,
                          "QuestSave/3", "Index is its position"},

@@ -2,10 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/content/TypeRegistry.h"
-#include "engine/core/Scene.h"
-
-namespace app {
+#include "framework/area/GameArea.h"
 
 // The dump's sections of the island's moving parts:
 //   "Enemies": [{"name", "position", "Health", "HealthMaximum", "wave", "kind", "state",
@@ -15,7 +12,4 @@ namespace app {
 //   "Helpers": [{"name", "ID", "HelperState" by name, "position"}, ...] in Level.Helpers;
 //   "Trolleys": [{"name", "position" of its boarding zone}, ...] in Level.Trolleys.
 // A section is null before the game has started.
-void AddUnitsSections(nlohmann::json& dump, const engine::Scene& scene,
-                      const engine::TypeRegistry& registry);
-
-}  // namespace app
+void AddUnitsSections(nlohmann::json& dump, const Corvel::DumpContext& context);

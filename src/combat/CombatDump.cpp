@@ -1,26 +1,25 @@
-#include "app/dump/DeathDarknessDump.h"
+#include "combat/CombatDump.h"
 
-#include "app/dump/DumpValues.h"
 #include "combat/DarkSpawnerEnemy.h"
 #include "combat/PlayerDeathSystem.h"
+#include "data/GameData.h"
 #include "data/units/Enemy.h"
 #include "data/units/EnemySpawner.h"
 #include "data/world/Level.h"
 #include "data/world/Lighthouse.h"
-
-namespace app {
+#include "framework/area/DumpValues.h"
 
 namespace {
 
-nlohmann::json PlayerDeathSection(const engine::Scene& scene) {
-    const auto systems = scene.FindObjectsOfType<PlayerDeathSystem>();
-    if (systems.empty() || !DumpGameData()) return nullptr;
+nlohmann::json PlayerDeathSection(const Corvel::DumpContext& context) {
+    const auto systems = context.scene.FindObjectsOfType<PlayerDeathSystem>();
+    if (systems.empty() || !context.game) return nullptr;
     const PlayerDeathSystem& death = *systems.front();
     const auto lighthouse = death.RespawnLighthouse();
-    return {{"offset", DumpPosition(death.offset)},
+    return {{"offset", Corvel::DumpPosition(death.offset)},
             {"respawnLighthouse",
              lighthouse ? nlohmann::json(lighthouse->gameObject().name()) : nlohmann::json()},
-            {"respawnPoint", DumpPosition(death.RespawnPoint())}};
+            {"respawnPoint", Corvel::DumpPosition(death.RespawnPoint())}};
 }
 
 nlohmann::json Names(const std::vector<engine::Ref<EnemySpawner>>& spawners) {
@@ -34,26 +33,27 @@ nlohmann::json SpawnerEntry(const EnemySpawner& spawner) {
     int alive = 0;
     for (const auto& enemy : spawner.DarnkensEnemies())
         if (enemy && !enemy->gameObject().destroyRequested()) ++alive;
-    return {{"name", spawner.gameObject().name()},
-            {"position", DumpPosition(spawner.transform().position())},
-            {"DarnkensEnemies", spawner.DarnkensEnemies().size()},
-            {"alive", alive},
-            {"MaxEnemiesCount", spawner.MaxEnemiesCount()},
-            {"TimePassedForDarknesSpawn", DumpNumber(spawner.TimePassedForDarknesSpawn)},
-            {"TimePassedForDarknesDestroy", DumpNumber(spawner.TimePassedForDarknesDestroy)}};
+    return {
+        {"name", spawner.gameObject().name()},
+        {"position", Corvel::DumpPosition(spawner.transform().position())},
+        {"DarnkensEnemies", spawner.DarnkensEnemies().size()},
+        {"alive", alive},
+        {"MaxEnemiesCount", spawner.MaxEnemiesCount()},
+        {"TimePassedForDarknesSpawn", Corvel::DumpNumber(spawner.TimePassedForDarknesSpawn)},
+        {"TimePassedForDarknesDestroy", Corvel::DumpNumber(spawner.TimePassedForDarknesDestroy)}};
 }
 
-nlohmann::json DarkSpawnersSection(const engine::Scene& scene) {
-    const auto systems = scene.FindObjectsOfType<DarkSpawnerEnemy>();
-    const Corvel::GameData* game = DumpGameData();
+nlohmann::json DarkSpawnersSection(const Corvel::DumpContext& context) {
+    const auto systems = context.scene.FindObjectsOfType<DarkSpawnerEnemy>();
+    const Corvel::GameData* game = context.game;
     if (systems.empty() || !game) return nullptr;
     const DarkSpawnerEnemy& dark = *systems.front();
     nlohmann::json spawners = nlohmann::json::array();
     if (game->Level)
         for (const auto& spawner : game->Level->EnemySpawners())
             if (spawner) spawners.push_back(SpawnerEntry(*spawner));
-    return {{"TimeSpawn", DumpNumber(dark.TimeSpawn)},
-            {"TimeDestroy", DumpNumber(dark.TimeDestroy)},
+    return {{"TimeSpawn", Corvel::DumpNumber(dark.TimeSpawn)},
+            {"TimeDestroy", Corvel::DumpNumber(dark.TimeDestroy)},
             {"spawnerCreate", Names(dark.spawnerCreate)},
             {"spawnerDestroy", Names(dark.spawnerDestroy)},
             {"spawners", spawners}};
@@ -61,9 +61,7 @@ nlohmann::json DarkSpawnersSection(const engine::Scene& scene) {
 
 }  // namespace
 
-void AddDeathAndDarknessSections(nlohmann::json& dump, const engine::Scene& scene) {
-    dump["PlayerDeath"] = PlayerDeathSection(scene);
-    dump["DarkSpawners"] = DarkSpawnersSection(scene);
+void AddCombatSections(nlohmann::json& dump, const Corvel::DumpContext& context) {
+    dump["PlayerDeath"] = PlayerDeathSection(context);
+    dump["DarkSpawners"] = DarkSpawnersSection(context);
 }
-
-}  // namespace app

@@ -1,9 +1,9 @@
-#include "app/dump/UnitsDump.h"
+#include "data/units/UnitsDump.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "app/dump/DumpValues.h"
+#include "data/GameData.h"
 #include "data/units/Damageble.h"
 #include "data/units/Enemy.h"
 #include "data/units/EnemySpawner.h"
@@ -11,14 +11,12 @@
 #include "data/world/Level.h"
 #include "data/world/Trolley.h"
 #include "data/world/TrolleyFillZoneComponent.h"
-
-namespace app {
+#include "framework/area/DumpValues.h"
 
 namespace {
 
-nlohmann::json Position(const engine::GameObject& object) {
-    return DumpPosition(object.transform().position());
-}
+using Corvel::DumpNumber;
+using Corvel::DumpPositionOf;
 
 bool Lists(const std::vector<engine::Ref<Enemy>>& list, const Enemy* enemy) {
     return std::any_of(list.begin(), list.end(),
@@ -41,7 +39,7 @@ nlohmann::json EnemiesSection(const engine::Scene& scene, const Corvel::GameData
         const bool inWave = Lists(game.EnemiesInAttackLighthouseEvent, enemy);
         const EnemySpawner* spawner = enemy->EnemySpawner.get();
         enemies.push_back({{"name", enemy->gameObject().name()},
-                           {"position", Position(enemy->gameObject())},
+                           {"position", DumpPositionOf(enemy->gameObject())},
                            {"Health", health ? DumpNumber(health->Health) : 0.0},
                            {"HealthMaximum", health ? DumpNumber(health->HealthMaximum) : 0.0},
                            {"wave", inWave},
@@ -61,7 +59,7 @@ nlohmann::json HelpersSection(const Level& level, const engine::TypeRegistry& re
         helpers.push_back({{"name", helper->gameObject().name()},
                            {"ID", helper->ID},
                            {"HelperState", registry.EnumName(helper->HelperState)},
-                           {"position", Position(helper->gameObject())}});
+                           {"position", DumpPositionOf(helper->gameObject())}});
     }
     return helpers;
 }
@@ -74,20 +72,17 @@ nlohmann::json TrolleysSection(const Level& level) {
         const auto& zone = trolley->TrolleyFillZoneComponent();
         trolleys.push_back(
             {{"name", trolley->gameObject().name()},
-             {"position", Position(zone ? zone->gameObject() : trolley->gameObject())}});
+             {"position", DumpPositionOf(zone ? zone->gameObject() : trolley->gameObject())}});
     }
     return trolleys;
 }
 
 }  // namespace
 
-void AddUnitsSections(nlohmann::json& dump, const engine::Scene& scene,
-                      const engine::TypeRegistry& registry) {
-    const Corvel::GameData* game = DumpGameData();
+void AddUnitsSections(nlohmann::json& dump, const Corvel::DumpContext& context) {
+    const Corvel::GameData* game = context.game;
     const Level* level = game ? game->Level.get() : nullptr;
-    dump["Enemies"] = game ? EnemiesSection(scene, *game) : nlohmann::json();
-    dump["Helpers"] = level ? HelpersSection(*level, registry) : nlohmann::json();
+    dump["Enemies"] = game ? EnemiesSection(context.scene, *game) : nlohmann::json();
+    dump["Helpers"] = level ? HelpersSection(*level, context.registry) : nlohmann::json();
     dump["Trolleys"] = level ? TrolleysSection(*level) : nlohmann::json();
 }
-
-}  // namespace app

@@ -2,10 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/content/TypeRegistry.h"
-#include "engine/core/Scene.h"
-
-namespace app {
+#include "framework/area/GameArea.h"
 
 // What lies on the ground for the player to take back, and the tools won:
 //   "Packs": [{"position", "Wood", "Stone", "Coin", "collectable"}, ...] for every dropped pack
@@ -14,7 +11,4 @@ namespace app {
 //                the world (not the copy the item window shows),
 //   "ItemWindow": {"open", "takingItem"} or null before start-up,
 // and the dumped record's "ToolsDropped" rewritten from numbers to names.
-void AddLootSections(nlohmann::json& dump, const engine::Scene& scene,
-                     const engine::TypeRegistry& registry);
-
-}  // namespace app
+void AddLootSections(nlohmann::json& dump, const Corvel::DumpContext& context);

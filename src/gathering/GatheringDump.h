@@ -2,9 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Scene.h"
-
-namespace app {
+#include "framework/area/GameArea.h"
 
 // The player and the resource spots of the running game, for the state dump:
 //   "Player": {"position": [x, y, z], "rotation": [ex, ey, ez], "Health", "HealthMaximum",
@@ -12,10 +10,8 @@ namespace app {
 //              "animator": {parameter: value, ...}}
 //   "ResourceSpots": [{"name", "position", "SpotValue", "SpotMaxValue", "resource"}, ...]
 // Each is null while the game has no player or level.
-nlohmann::json DumpPlayer(const engine::Scene& scene);
-nlohmann::json DumpResourceSpots(const engine::Scene& scene);
+nlohmann::json DumpPlayer(const Corvel::DumpContext& context);
+nlohmann::json DumpResourceSpots(const Corvel::DumpContext& context);
 
 // Adds both sections to a dump.
-void AddGatheringSections(nlohmann::json& dump, const engine::Scene& scene);
-
-}  // namespace app
+void AddGatheringSections(nlohmann::json& dump, const Corvel::DumpContext& context);

@@ -1,9 +1,4 @@
-#include "app/dump/GatheringDump.h"
-
-#include "app/dump/DumpValues.h"
-
-#include <charconv>
-#include <cmath>
+#include "gathering/GatheringDump.h"
 
 #include "data/GameData.h"
 #include "data/units/Damageble.h"
@@ -14,15 +9,14 @@
 #include "data/world/ResourceSpot.h"
 #include "engine/anim/Animator.h"
 #include "engine/runtime/ContentAccess.h"
-#include "framework/boot/Bootstrap.h"
+#include "framework/area/DumpValues.h"
 #include "gathering/mining/SpotResource.h"
-
-namespace app {
 
 namespace {
 
-// The shortest decimal that reads back as the float, as the rest of the dump writes them:
-// 0.7f dumps as 0.7.
+using Corvel::DumpNumber;
+using Corvel::DumpPosition;
+
 nlohmann::json AnimatorParameters(const engine::Animator& animator) {
     nlohmann::json values = nlohmann::json::object();
     const engine::AnimatorController* controller = animator.controller();
@@ -50,8 +44,8 @@ bool Shown(const engine::Ref<engine::GameObject>& object) {
 
 }  // namespace
 
-nlohmann::json DumpPlayer(const engine::Scene&) {
-    const Corvel::GameData* game = DumpGameData();
+nlohmann::json DumpPlayer(const Corvel::DumpContext& context) {
+    const Corvel::GameData* game = context.game;
     if (!game || !game->Player) return nullptr;
     const ::Player& player = *game->Player;
     nlohmann::json out = {
@@ -73,11 +67,11 @@ nlohmann::json DumpPlayer(const engine::Scene&) {
     return out;
 }
 
-nlohmann::json DumpResourceSpots(const engine::Scene& scene) {
-    const Corvel::GameData* game = DumpGameData();
+nlohmann::json DumpResourceSpots(const Corvel::DumpContext& context) {
+    const Corvel::GameData* game = context.game;
     if (!game || !game->Level) return nullptr;
     engine::Resources* resources = nullptr;
-    if (const auto* content = scene.GetModule<engine::ContentAccess>())
+    if (const auto* content = context.scene.GetModule<engine::ContentAccess>())
         resources = content->resources();
     nlohmann::json spots = nlohmann::json::array();
     for (const engine::Ref<ResourceSpot>& spot : game->Level->ResourceSpots()) {
@@ -87,15 +81,13 @@ nlohmann::json DumpResourceSpots(const engine::Scene& scene) {
             {"position", DumpPosition(spot->transform().position())},
             {"SpotValue", spot->SpotValue},
             {"SpotMaxValue", spot->SpotMaxValue()},
-            {"resource", DumpResourceName(gathering::SpotResourceType(*spot, resources))},
+            {"resource", context.registry.EnumName(gathering::SpotResourceType(*spot, resources))},
         });
     }
     return spots;
 }
 
-void AddGatheringSections(nlohmann::json& dump, const engine::Scene& scene) {
-    dump["Player"] = DumpPlayer(scene);
-    dump["ResourceSpots"] = DumpResourceSpots(scene);
+void AddGatheringSections(nlohmann::json& dump, const Corvel::DumpContext& context) {
+    dump["Player"] = DumpPlayer(context);
+    dump["ResourceSpots"] = DumpResourceSpots(context);
 }
-
-}  // namespace app

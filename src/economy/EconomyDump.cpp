@@ -1,19 +1,14 @@
-#include "app/dump/EconomyDump.h"
-
-#include "app/dump/DumpValues.h"
+#include "economy/EconomyDump.h"
 
 #include "data/GameData.h"
 #include "data/world/FillZoneComponent.h"
 #include "data/world/Level.h"
 #include "data/world/UpgradeShop.h"
-#include "framework/boot/Bootstrap.h"
+#include "economy/LootDump.h"
+#include "framework/area/DumpValues.h"
 
-namespace app {
-
-namespace {}  // namespace
-
-nlohmann::json DumpUpgradeShops(const engine::Scene&) {
-    const Corvel::GameData* game = DumpGameData();
+nlohmann::json DumpUpgradeShops(const Corvel::DumpContext& context) {
+    const Corvel::GameData* game = context.game;
     if (!game || !game->Level) return nullptr;
     nlohmann::json shops = nlohmann::json::array();
     for (const auto& shop : game->Level->UpgradeShops()) {
@@ -23,20 +18,19 @@ nlohmann::json DumpUpgradeShops(const engine::Scene&) {
                                              ? shop->FillZoneComponent()->gameObject()
                                              : shop->gameObject();
         shops.push_back({{"name", shop->gameObject().name()},
-                         {"position", DumpPosition(zone.transform().position())}});
+                         {"position", Corvel::DumpPosition(zone.transform().position())}});
     }
     return shops;
 }
 
-nlohmann::json DumpMarket(const engine::Scene&) {
-    const Corvel::GameData* game = DumpGameData();
+nlohmann::json DumpMarket(const Corvel::DumpContext& context) {
+    const Corvel::GameData* game = context.game;
     if (!game) return nullptr;
     return {{"open", game->ShopWindow && game->ShopWindow->activeSelf()}};
 }
 
-void AddEconomySections(nlohmann::json& dump, const engine::Scene& scene) {
-    dump["UpgradeShops"] = DumpUpgradeShops(scene);
-    dump["Market"] = DumpMarket(scene);
+void AddEconomySections(nlohmann::json& dump, const Corvel::DumpContext& context) {
+    dump["UpgradeShops"] = DumpUpgradeShops(context);
+    dump["Market"] = DumpMarket(context);
+    AddLootSections(dump, context);
 }
-
-}  // namespace app

@@ -1,13 +1,11 @@
-#include "app/dump/LootDump.h"
+#include "economy/LootDump.h"
 
-#include "app/dump/DumpValues.h"
 #include "data/DropItmes.h"
 #include "data/units/DropItem.h"
 #include "data/world/Backpack.h"
 #include "economy/DropItemsSystem.h"
 #include "engine/physics/Collider.h"
-
-namespace app {
+#include "framework/area/DumpValues.h"
 
 namespace {
 
@@ -16,7 +14,7 @@ nlohmann::json PacksSection(const engine::Scene& scene) {
     for (const Backpack* pack : scene.FindObjectsOfType<Backpack>()) {
         // Taking a pack switches its collider off while it flies into the player.
         const bool collectable = !pack->Collider || pack->Collider->enabled();
-        packs.push_back({{"position", DumpPosition(pack->transform().position())},
+        packs.push_back({{"position", Corvel::DumpPosition(pack->transform().position())},
                          {"Wood", pack->BackpackData.Wood},
                          {"Stone", pack->BackpackData.Stone},
                          {"Coin", pack->BackpackData.Coin},
@@ -32,7 +30,7 @@ nlohmann::json DropItemsSection(const engine::Scene& scene, const engine::TypeRe
         if (item->gameObject().parent()) continue;
         const DropItmes type = item->ItemData() ? item->ItemData()->ItemType : DropItmes::Sword1;
         items.push_back({{"ItemType", registry.EnumName(type)},
-                         {"position", DumpPosition(item->transform().position())},
+                         {"position", Corvel::DumpPosition(item->transform().position())},
                          {"Available", item->Available}});
     }
     return items;
@@ -57,12 +55,9 @@ void NameToolsDropped(nlohmann::json& dump, const engine::TypeRegistry& registry
 
 }  // namespace
 
-void AddLootSections(nlohmann::json& dump, const engine::Scene& scene,
-                     const engine::TypeRegistry& registry) {
-    dump["Packs"] = PacksSection(scene);
-    dump["DropItems"] = DropItemsSection(scene, registry);
-    dump["ItemWindow"] = ItemWindowSection(scene);
-    NameToolsDropped(dump, registry);
+void AddLootSections(nlohmann::json& dump, const Corvel::DumpContext& context) {
+    dump["Packs"] = PacksSection(context.scene);
+    dump["DropItems"] = DropItemsSection(context.scene, context.registry);
+    dump["ItemWindow"] = ItemWindowSection(context.scene);
+    NameToolsDropped(dump, context.registry);
 }
-
-}  // namespace app

@@ -1,6 +1,4 @@
-#include "app/dump/ConstructionDump.h"
-
-#include "app/dump/DumpValues.h"
+#include "construction/ConstructionDump.h"
 
 #include <algorithm>
 
@@ -13,9 +11,7 @@
 #include "data/world/Lighthouse.h"
 #include "data/world/TrolleyBuilding.h"
 #include "data/world/UpgradeShop.h"
-#include "lighthouses/LighthouseLight.h"
-
-namespace app {
+#include "framework/area/DumpValues.h"
 
 namespace {
 
@@ -39,7 +35,8 @@ const Entries* Step(const Corvel::BuildingUpgradsHolder& holder, std::int32_t k)
 
 // The step the price panel shows: the persisted copy's, at the saved level but at most the
 // last; repair amounts from the building's own copy of the step it stands at.
-nlohmann::json Price(const Building& building, const Corvel::BuildingUpgradsHolder& persisted) {
+nlohmann::json Price(const Building& building, const Corvel::BuildingUpgradsHolder& persisted,
+                     const engine::TypeRegistry& registry) {
     const auto& own = *building.BuildingUpgradsHolder();
     const auto last = static_cast<std::int32_t>(own.BuildingUpgrads.size()) - 1;
     const std::int32_t level = persisted.BuildingUpgradeLevelSave->Level;
@@ -53,7 +50,7 @@ nlohmann::json Price(const Building& building, const Corvel::BuildingUpgradsHold
         for (std::size_t i = 0; repair && i < repair->size(); ++i)
             if ((*repair)[i] && (*repair)[i]->ResourceType == e->ResourceType)
                 repairNeeded = (*repair)[i]->RepairResourceNeaded;
-        out.push_back({{"ResourceType", DumpResourceName(e->ResourceType)},
+        out.push_back({{"ResourceType", registry.EnumName(e->ResourceType)},
                        {"ResourceCount", e->ResourceCount},
                        {"Current", e->Current},
                        {"RepairResourceNeaded", repairNeeded}});
@@ -71,7 +68,8 @@ std::shared_ptr<Corvel::BuildingUpgradsHolder> Persisted(const Building& buildin
 
 }  // namespace
 
-nlohmann::json BuildingsSection(const Corvel::GameData& game, const Corvel::PlayerData& player) {
+nlohmann::json BuildingsSection(const Corvel::GameData& game, const Corvel::PlayerData& player,
+                                const engine::TypeRegistry& registry) {
     nlohmann::json out = nlohmann::json::array();
     if (!game.Level) return out;
     for (const auto& building : game.Level->Buildings()) {
@@ -82,38 +80,19 @@ nlohmann::json BuildingsSection(const Corvel::GameData& game, const Corvel::Play
         out.push_back({{"BuildID", building->BuildingUpgradsHolder()->BuildID()},
                        {"name", building->gameObject().name()},
                        {"kind", Kind(*building, *game.Level)},
-                       {"position", DumpPosition(at)},
+                       {"position", Corvel::DumpPosition(at)},
                        {"Level", persisted->BuildingUpgradeLevelSave->Level},
                        {"Health", building->Health},
                        {"HealthMax", building->HealthMax},
                        {"Activate", building->Activate},
                        {"InLight", building->InLight},
                        {"AllBuildingPartCompleted", building->AllBuildingPartCompleted},
-                       {"Price", Price(*building, *persisted)}});
+                       {"Price", Price(*building, *persisted, registry)}});
     }
     return out;
 }
 
-nlohmann::json LighthousesSection(const Corvel::GameData& game) {
-    nlohmann::json out = nlohmann::json::array();
-    if (!game.Level) return out;
-    for (const auto& lighthouse : game.Level->Lighthouse()) {
-        if (!lighthouse) continue;
-        out.push_back({{"name", lighthouse->gameObject().name()},
-                       {"position", DumpPosition(lighthouse->transform().position())},
-                       {"IsMain", lighthouse->IsMain()},
-                       {"BuildID", LighthouseLight::BuildID(*lighthouse)},
-                       {"level", LighthouseLight::Level(*lighthouse)},
-                       {"radius", LighthouseLight::ZoneRadius(*lighthouse)}});
-    }
-    return out;
+void AddConstructionSections(nlohmann::json& dump, const Corvel::DumpContext& context) {
+    if (!context.game || !context.player || !context.game->Level) return;
+    dump["Buildings"] = BuildingsSection(*context.game, *context.player, context.registry);
 }
-
-void AddConstructionSections(nlohmann::json& dump, const Corvel::GameData& game,
-                             const Corvel::PlayerData& player) {
-    if (!game.Level) return;
-    dump["Buildings"] = BuildingsSection(game, player);
-    dump["Lighthouses"] = LighthousesSection(game);
-}
-
-}  // namespace app

@@ -2,19 +2,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Scene.h"
-
-namespace app {
+#include "framework/area/GameArea.h"
 
 // The economy's part of the state dump:
 //   "UpgradeShops": [{"name", "position" of its zone as [x, y, z]}, ...] in Level.UpgradeShops
 //                   order,
 //   "Market": {"open": whether the market window is shown}.
 // Each is null while the game has not started (no game data or level yet).
-nlohmann::json DumpUpgradeShops(const engine::Scene& scene);
-nlohmann::json DumpMarket(const engine::Scene& scene);
+nlohmann::json DumpUpgradeShops(const Corvel::DumpContext& context);
+nlohmann::json DumpMarket(const Corvel::DumpContext& context);
 
-// Adds both sections to a dump.
-void AddEconomySections(nlohmann::json& dump, const engine::Scene& scene);
-
-}  // namespace app
+// Adds both sections, and the loot's (LootDump.h), to a dump.
+void AddEconomySections(nlohmann::json& dump, const Corvel::DumpContext& context);

@@ -2,9 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Scene.h"
-
-namespace app {
+#include "framework/area/GameArea.h"
 
 // The fallen player's way back and the spawners the dark wakes:
 //   "PlayerDeath": {"offset", "respawnLighthouse" (its name, or null when none is active),
@@ -15,6 +13,4 @@ namespace app {
 //                    ones included), "alive" (of those, still standing), "MaxEnemiesCount",
 //                    "TimePassedForDarknesSpawn", "TimePassedForDarknesDestroy"}};
 // each null when the scene has no such system or the game has not started.
-void AddDeathAndDarknessSections(nlohmann::json& dump, const engine::Scene& scene);
-
-}  // namespace app
+void AddCombatSections(nlohmann::json& dump, const Corvel::DumpContext& context);
