@@ -9,13 +9,22 @@
 #include "economy/EconomyTypes.h"
 #include "gathering/GatheringTypes.h"
 #include "lighthouses/LighthousesTypes.h"
+#include "settings/SettingsTypes.h"
+#include "tutorial/TutorialTypes.h"
 
 namespace app {
 
 std::span<const Corvel::GameArea> GameAreas() {
     static const std::array areas = {
-        DataArea(),         AnalyticsArea(), GatheringArea(), LighthousesArea(),
-        ConstructionArea(), EconomyArea(),   CombatArea(),
+        DataArea(),          // the record, the world entities, units and signals
+        AnalyticsArea(),     // the analytics wrapper
+        GatheringArea(),     // joystick, walking, mining, pickup, inventory
+        LighthousesArea(),   // lit zones, day and night
+        ConstructionArea(),  // fill zones, building, delivery
+        EconomyArea(),       // market, upgrades, loot
+        CombatArea(),        // health, enemies, the sword, death and respawn, the dark
+        SettingsArea(),      // the settings menu and panel, sound
+        TutorialArea(),      // the guided first play
     };
     return areas;
 }

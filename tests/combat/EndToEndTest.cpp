@@ -7,10 +7,10 @@
 #include <fstream>
 #include <string>
 
-#include "economy/ControlledGame.h"
+#include "support/ControlledGame.h"
 
-using economy_test::ControlledGame;
 using nlohmann::json;
+using testing_support::ControlledGame;
 
 namespace {
 

@@ -4,12 +4,13 @@
 #include <filesystem>
 #include <string>
 
-#include "ControlledGame.h"
 #include "PlayingHand.h"
+#include "support/ContentCopy.h"
+#include "support/ControlledGame.h"
 
-using economy_test::ControlledGame;
 using economy_test::Player;
 using nlohmann::json;
+using testing_support::ControlledGame;
 
 namespace {
 
@@ -23,8 +24,11 @@ std::filesystem::path FreshDir(const std::string& name) {
     return dir;
 }
 
+// A returning player's game: no guided first play steering the walk.
 std::vector<std::string> Arguments(const std::filesystem::path& dir) {
-    return {"--headless", "--control", "--seed", "1", "--save-dir", dir.string()};
+    const auto played = testing_support::ContentWithout(dir, {"Systems/Tutorial"});
+    return {"--headless", "--control",  "--seed",    "1",
+            "--save-dir", dir.string(), "--content", played.string()};
 }
 
 bool Dead(const json& d) {

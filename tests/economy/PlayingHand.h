@@ -12,11 +12,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "ControlledGame.h"
+#include "support/ControlledGame.h"
 
 namespace economy_test {
 
 using nlohmann::json;
+using testing_support::ControlledGame;
 
 // Plays the real game through --control as a player would: drags the joystick toward a goal
 // while watching the player's position, lifts the finger beside a spot to mine it.
