@@ -175,11 +175,13 @@ void DropItemsSystem::Land(engine::GameObject& item) {
 void DropItemsSystem::PickupListener_TriggerEnterEvent(engine::GameObject& obj) {
     auto* tool = obj.GetComponent<DropItem>();
     if (!tool || !tool->Available || takingItem) return;
+    engine::Resources* resources = scene().Module<engine::ContentAccess>().resources();
+    if (!resources) return;
     takingItem = true;
     if (Icon) Icon->sprite = tool->Icon();
 
-    engine::GameObject& copy = scene().Module<engine::ContentAccess>().resources()->Instantiate(
-        scene(), obj, ItemPoint ? ItemPoint.get() : nullptr);
+    engine::GameObject& copy =
+        resources->Instantiate(scene(), obj, ItemPoint ? ItemPoint.get() : nullptr);
     copy.transform().SetLocalRotation(engine::IdentityQuat());
     if (auto* spin = copy.GetComponent<RotateAround>()) spin->SetEnabled(false);
     // Held up before the lens, its ground shadow would fall somewhere under the window.
