@@ -8,6 +8,7 @@
 #include "data/world/WorldTypes.h"
 #include "economy/EconomyTypes.h"
 #include "gathering/GatheringTypes.h"
+#include "helpers/HelpersTypes.h"
 #include "lighthouses/LighthousesTypes.h"
 #include "settings/SettingsTypes.h"
 #include "tutorial/TutorialTypes.h"
@@ -23,6 +24,7 @@ std::span<const Corvel::GameArea> GameAreas() {
         ConstructionArea(),  // fill zones, building, delivery
         EconomyArea(),       // market, upgrades, loot
         CombatArea(),        // health, enemies, the sword, death and respawn, the dark
+        HelpersArea(),       // invitations, the helpers' work cycle
         SettingsArea(),      // the settings menu and panel, sound
         TutorialArea(),      // the guided first play
     };

@@ -1,44 +1,50 @@
 #include "data/units/ShakeRotater.h"
 
 #include "engine/core/Scene.h"
-#include "engine/core/Transform.h"
 #include "engine/tween/TweenManager.h"
 
 namespace {
 
+constexpr float kPauseMin = 2.5f;
+constexpr float kPauseMax = 5.0f;
 constexpr float kPopDuration = 0.4f;
-constexpr float kMinPause = 2.5f;
-constexpr float kMaxPause = 5.0f;
+constexpr int kVibrato = 10;
+constexpr float kRandomness = 90.0f;
 
 }  // namespace
 
 void ShakeRotater::Start() {
-    if (stopped_) return;
-    routine_ = engine::StartRoutine(*this, Shake());
+    started_ = true;
+    if (!stopped_) routine_ = engine::StartRoutine(*this, Wobble());
 }
 
-engine::Routine ShakeRotater::Shake() {
-    auto& tweens = scene().Module<engine::TweenManager>();
-    while (true) {
-        const float delay = scene().random().RangeFloat(kMinPause, kMaxPause);
-        co_await engine::WaitSeconds{scene().random().RangeFloat(kMinPause, kMaxPause)};
-        if (!helpText_) co_return;
-        helpText_->transform().SetLocalScale(engine::Vec3(0.0f));
-        pop_ = tweens.Scale(*helpText_, 1.0f, kPopDuration);
-        pop_.SetEase(engine::Ease::OutBack);
-        co_await engine::WaitUntil{[this] { return !pop_.IsActive(); }};
-        if (!helpText_) co_return;
-        // The next pause runs while the wobble plays out.
-        tweens.ShakeRotation(*helpText_, delay - kPopDuration, shakeVec_, 10, 90.0f, true);
-    }
+void ShakeRotater::OnEnable() {
+    if (started_ && !stopped_ && !engine::Routines(*this).IsRunning(routine_))
+        routine_ = engine::StartRoutine(*this, Wobble());
 }
 
 void ShakeRotater::Stop() {
     stopped_ = true;
     engine::Routines(*this).Stop(routine_);
+    if (helpText_) scene().Module<engine::TweenManager>().Kill(helpText_->transform());
     if (canvas_) canvas_->SetActive(false);
-    if (helpText_) {
-        scene().Module<engine::TweenManager>().Kill(helpText_->transform());
+    if (helpText_) helpText_->transform().SetLocalScale(engine::Vec3(0.0f));
+}
+
+engine::Routine ShakeRotater::Wobble() {
+    while (!stopped_) {
+        engine::Random& random = scene().random();
+        const float shakeFor = random.RangeFloat(kPauseMin, kPauseMax);
+        co_await engine::WaitSeconds{random.RangeFloat(kPauseMin, kPauseMax)};
+        if (stopped_ || !helpText_) co_return;
+        auto& tweens = scene().Module<engine::TweenManager>();
         helpText_->transform().SetLocalScale(engine::Vec3(0.0f));
+        engine::Tween pop = tweens.Scale(*helpText_, 1.0f, kPopDuration);
+        pop.SetEase(engine::Ease::OutBack);
+        co_await engine::WaitUntil([&pop] { return !pop.IsActive(); });
+        if (stopped_ || !helpText_) co_return;
+        // The next pause runs while it shakes.
+        tweens.ShakeRotation(*helpText_, shakeFor - kPopDuration, shakeVec_, kVibrato, kRandomness,
+                             true);
     }
 }
