@@ -35,7 +35,10 @@ void BM_EnemiesFrame(benchmark::State& state) {
     const auto saves =
         std::filesystem::temp_directory_path() / ("lk-bench-combat-" + std::to_string(getpid()));
     std::filesystem::remove_all(saves);
-    app::GameHost host({saves, LK_SOURCE_DIR "/content", 1, 1080, 1920, nullptr, {}});
+    app::HostSettings settings;
+    settings.saveDir = saves;
+    settings.contentDir = LK_SOURCE_DIR "/content";
+    app::GameHost host(settings);
     engine::Scene& scene = host.scene();
     for (int i = 0; i < 120; ++i)
         host.Step(kFrame);  // the navmesh is baked and the regular enemies stand

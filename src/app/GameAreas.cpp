@@ -23,8 +23,8 @@ std::span<const Corvel::GameArea> GameAreas() {
         LighthousesArea(),   // lit zones, day and night
         ConstructionArea(),  // fill zones, building, delivery
         EconomyArea(),       // market, upgrades, loot
-        CombatArea(),        // health, enemies, the sword, death and respawn, the dark
         HelpersArea(),       // invitations, the helpers' work cycle
+        CombatArea(),        // health, enemies, the sword, death and respawn, the dark
         SettingsArea(),      // the settings menu and panel, sound
         TutorialArea(),      // the guided first play
     };

@@ -164,7 +164,7 @@ engine::Routine EnemyStateSystem::AttackTargetState(engine::Ref<Enemy> enemy) {
     // A knock-back takes the agent off the navmesh while it flies.
     if (agent && !agent->enabled())
         co_await engine::WaitUntil([&agent] { return !agent || agent->enabled(); });
-    if (!enemy) co_return;
+    if (!combat::Present(enemy)) co_return;
     if (agent) agent->Resume();
     SetAttack(*enemy, 0);
     SetMove(*enemy, 1.0f);

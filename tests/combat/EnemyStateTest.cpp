@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "combat/support/CombatWorld.h"
 #include "data/signals/OnPlayerDeathSignal.h"
@@ -52,6 +53,27 @@ TEST(EnemyBehaviour, AWalkingPatrolStaysInItsSquareAtAThirdOfItsSpeed) {
     EXPECT_NEAR(Agent(enemy).speed, 3.6f / 3.0f, 1e-4f);
     EXPECT_GT(farthest, 0.5f) << "it walks";
     EXPECT_LT(farthest, 4.6f) << "points lie within 4 each way of the spawner";
+}
+
+TEST(EnemyBehaviour, RedrawnPatrolPointsKeepClearOfHotTriggers) {
+    CombatWorld w;
+    // A point within 1.25 of the trigger's sphere (1.4 round (2, 0, 0)) is drawn again.
+    w.Start({Ground(30), PlayerAt({25, 0, 25}), SpawnerAt({"S", {0, 0, 0}}),
+             HotTrigger({2, 0, 0}, 1.4f)});
+    w.BakeNavmesh();
+    w.StepSeconds(1.5f);
+    Enemy& enemy = w.OnlyEnemy();
+    const engine::NavMeshAgent& agent = Agent(enemy);
+    std::vector<engine::Vec3> goals;
+    for (int i = 0; i < 60 * 40; ++i) {
+        w.Step();
+        const engine::Vec3 goal = agent.destination();
+        if (agent.hasDestination() && (goals.empty() || glm::distance(goals.back(), goal) > 1e-3f))
+            goals.push_back(goal);
+    }
+    ASSERT_GT(goals.size(), 8u) << "it kept walking to new points";
+    for (std::size_t i = 1; i < goals.size(); ++i)  // the first point is taken untested
+        EXPECT_GT(std::hypot(goals[i].x - 2.0f, goals[i].z), 2.6f) << "point " << i;
 }
 
 TEST(EnemyBehaviour, APatrolHemmedInByHotTriggersHeadsForItsOrigin) {
