@@ -10,6 +10,7 @@
 #include "gathering/GatheringTypes.h"
 #include "helpers/HelpersTypes.h"
 #include "lighthouses/LighthousesTypes.h"
+#include "lighthouses/defense/DefenseTypes.h"
 #include "settings/SettingsTypes.h"
 #include "tutorial/TutorialTypes.h"
 
@@ -25,6 +26,7 @@ std::span<const Corvel::GameArea> GameAreas() {
         EconomyArea(),       // market, upgrades, loot
         HelpersArea(),       // invitations, the helpers' work cycle
         CombatArea(),        // health, enemies, the sword, death and respawn, the dark
+        DefenseArea(),       // attack waves on the lighthouses
         SettingsArea(),      // the settings menu and panel, sound
         TutorialArea(),      // the guided first play
     };
