@@ -24,10 +24,10 @@ std::span<const Corvel::GameArea> GameAreas() {
         GatheringArea(),     // joystick, walking, mining, pickup, inventory
         LighthousesArea(),   // lit zones, day and night
         ConstructionArea(),  // fill zones, building, delivery
-        EconomyArea(),       // market, upgrades, quests
+        EconomyArea(),       // market, upgrades, quests, loot
         HelpersArea(),       // invitations, the helpers' work cycle
         TrolleysArea(),      // rides along the built lines
-        CombatArea(),        // health, enemies, the sword
+        CombatArea(),        // health, enemies, the sword, death and respawn, the dark
         DefenseArea(),       // attack waves on the lighthouses
         SettingsArea(),      // the settings menu and panel, sound
         TutorialArea(),      // the guided first play

@@ -5,6 +5,7 @@
 #include "data/world/FillZoneComponent.h"
 #include "data/world/Level.h"
 #include "data/world/UpgradeShop.h"
+#include "economy/LootDump.h"
 #include "economy/QuestSystem.h"
 #include "engine/core/Scene.h"
 #include "framework/area/DumpValues.h"
@@ -48,4 +49,5 @@ void AddEconomySections(nlohmann::json& dump, const Corvel::DumpContext& context
     dump["UpgradeShops"] = DumpUpgradeShops(context);
     dump["Market"] = DumpMarket(context);
     dump["Quest"] = DumpQuest(context);
+    AddLootSections(dump, context);
 }

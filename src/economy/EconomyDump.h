@@ -15,5 +15,5 @@ nlohmann::json DumpUpgradeShops(const Corvel::DumpContext& context);
 nlohmann::json DumpMarket(const Corvel::DumpContext& context);
 nlohmann::json DumpQuest(const Corvel::DumpContext& context);
 
-// Adds the sections to a dump.
+// Adds the sections, and the loot's (LootDump.h), to a dump.
 void AddEconomySections(nlohmann::json& dump, const Corvel::DumpContext& context);

@@ -1,6 +1,9 @@
 #include "economy/EconomyTypes.h"
 
+#include "economy/CreateMoneySystem.h"
+#include "economy/DropItemsSystem.h"
 #include "economy/EconomyDump.h"
+#include "economy/InFrontOfCamera.h"
 #include "economy/MarketSystem.h"
 #include "economy/QuestSystem.h"
 #include "economy/QuestUIScreen.h"
@@ -67,6 +70,17 @@ void RegisterEconomyTypes(engine::TypeRegistry& registry) {
         .Field("SpawnDollarIconPoint", &QuestUIScreen::SpawnDollarIconPoint)
         .Field("DollarCounter", &QuestUIScreen::DollarCounter);
     registry.Component<QuestSystem>("QuestSystem");
+    registry.Component<CreateMoneySystem>("CreateMoneySystem");
+    registry.Component<DropItemsSystem>("DropItemsSystem")
+        .Field("ClaimButton", &DropItemsSystem::ClaimButton)
+        .Field("Icon", &DropItemsSystem::Icon)
+        .Field("Effectext", &DropItemsSystem::Effectext)
+        .Field("ItemWindow", &DropItemsSystem::ItemWindow)
+        .Field("ItemPoint", &DropItemsSystem::ItemPoint);
+    registry.Component<InFrontOfCamera>("InFrontOfCamera")
+        .Field("distance", &InFrontOfCamera::distance)
+        .Field("drop", &InFrontOfCamera::drop)
+        .Field("turnSpeed", &InFrontOfCamera::turnSpeed);
 }
 
 Corvel::GameArea EconomyArea() {

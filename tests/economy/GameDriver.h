@@ -79,12 +79,18 @@ class Player {
     }
 
     // Walks until within `stop` of the point; the dump on arrival. Like a player, it steers at the
-    // goal and, when a tree or a rock stops it, sidesteps for a moment before aiming again.
-    json WalkTo(float x, float z, float stop) {
+    // goal and, when a tree or a rock stops it, sidesteps for a moment before aiming again. A walk
+    // that `halt` ends early (the player fell on the way, say) just stops there.
+    json WalkTo(float x, float z, float stop,
+                const std::function<bool(const json&)>& halt = nullptr) {
         json d = Dump();
         int stalled = 0, sidestep = 0;
         float side = 1.0f;
         for (int frames = 0; frames < 60 * 60; frames += 4) {
+            if (halt && halt(d)) {
+                Lift();
+                return Dump();
+            }
             const float dx = x - X(d), dz = z - Z(d);
             const float length = std::hypot(dx, dz);
             if (length < stop) break;

@@ -81,6 +81,21 @@ TEST_P(Layout, EachWindowFitsTheScreenAndNoButtonsOverlap) {
     const auto marketButton = Lay(game.Economy("MarketCanvas"));
     shop.insert(shop.end(), marketButton.begin(), marketButton.end());
     ExpectFitsAndApart(shop, size);
+
+    game.UpgradeScreen().Close();
+    game.Economy("ItemCanvas/ItemWindow").SetActive(true);
+    game.world.Step();
+    const auto item = Lay(game.Economy("ItemCanvas"));
+    EXPECT_GE(item.size(), 8u);
+    ExpectFitsAndApart(item, size);
+    // The banner and the claim button leave the middle open for the tool held there.
+    engine::UiRect banner{}, claim{};
+    for (const Placed& p : item) {
+        if (p.path == "ItemCanvas/ItemWindow/Banner") banner = p.bounds;
+        if (p.path == "ItemCanvas/ItemWindow/ClaimButton") claim = p.bounds;
+    }
+    EXPECT_GT(banner.min.y, size.y * 0.55f) << "the banner sits in the upper part";
+    EXPECT_LT(claim.max().y, size.y * 0.45f) << "the claim button sits in the lower part";
 }
 
 TEST_P(Layout, TheQuestPanelAndItsClaimWindowFitTheScreenBesideTheMarketButton) {
