@@ -33,8 +33,9 @@ const std::string kMarketWindow = "MarketCanvas/MarketWindow";
 const std::string kSellAll = kMarketWindow + "/SellAllRow/SellAllButton";
 const std::string kUpgradePanel = "UpgradeCanvas/Screen/Panel/";
 
-// Game time allowed for one step before the play counts it as stuck.
-constexpr float kStepLimit = 600.0f;
+// Game time allowed for one step before the play counts it as stuck; the last one waits for the
+// trolley quest among drawn ones, which may ask for a new lighthouse first.
+constexpr float kStepLimit = 1500.0f;
 
 json Named(const json& list, const std::string& name) {
     for (const auto& entry : list)
@@ -76,6 +77,18 @@ class Tutee {
             if (lit && far < bestDistance) bestDistance = far, best = spot;
         }
         return best;
+    }
+
+    // Walks to a point; the bay in the north-east cannot be crossed, so a walk from one shore
+    // to the other goes round its western end, as the island's paths do.
+    json Go(float x, float z, float stop) {
+        const json d = Dump();
+        const bool south = Player::Z(d) < 2.0f, goalSouth = z < 2.0f;
+        if (south != goalSouth && std::max(Player::X(d), x) > 4.0f) {
+            p_.WalkTo(-1.0f, south ? -8.0f : 16.0f, 1.5f);
+            p_.WalkTo(-1.0f, south ? 16.0f : -8.0f, 1.5f);
+        }
+        return p_.WalkTo(x, z, stop);
     }
 
     int Free(const json& d) {
@@ -137,7 +150,7 @@ class Tutee {
         d = Dump();
         if (Player::Money(d) < missing[2] && (wood > 0 || stone > 0)) SellAll();
         const json site = Named(Dump()["Buildings"], name);
-        p_.WalkTo(site["position"][0], site["position"][2], 0.5f);
+        Go(site["position"][0], site["position"][2], 0.5f);
         // Stand in the zone while it fills and the pieces fly in.
         json last;
         for (int quiet = 0, look = 0; quiet < 4 && look < 80; ++look) {
@@ -166,17 +179,44 @@ class Tutee {
             return;
         }
         const json shop = Named(d["UpgradeShops"], "Shop Main");
-        d = p_.WalkTo(shop["position"][0], shop["position"][2], 0.5f);
+        d = Go(shop["position"][0], shop["position"][2], 0.5f);
         for (int i = 0; i < 40 && !Player::Shows(d, "UpgradeUIScreen"); ++i) {
             p_.Step(15);
             d = Dump();
         }
-        if (Player::Shows(d, "UpgradeUIScreen")) p_.Click(kUpgradePanel + button);
+        if (!Player::Shows(d, "UpgradeUIScreen")) return;
+        const std::string price = Player::Text(d, kUpgradePanel + button + "/Price/PriceText");
+        if (!price.empty() && std::stoi(price) > Player::Money(d)) {
+            Earn();  // short of money: a bagful of wood to the market
+            return;
+        }
+        p_.Click(kUpgradePanel + button);
+    }
+
+    void Earn() {
+        Gather("Wood", [](const json&) { return false; });
+        SellAll();
+    }
+
+    // Back into the main lighthouse's light until healed.
+    void Heal() {
+        json d = Dump();
+        const json home = Named(d["Lighthouses"], "Lighthouse Main");
+        Go(home["position"][0], home["position"][2].get<float>() - 4.0f, 1.0f);
+        for (int i = 0; i < 30 && d["Player"]["Health"] < d["Player"]["HealthMaximum"]; ++i) {
+            p_.Step(60);
+            d = Dump();
+        }
     }
 
     // Goes after the nearest enemy (of the wave when `wave`) and stands to fight it.
     void Fight(bool wave) {
         json d = Dump();
+        if (!wave &&
+            d["Player"]["Health"].get<float>() < 0.6f * d["Player"]["HealthMaximum"].get<float>()) {
+            Heal();
+            return;
+        }
         json foe;
         float best = 1e9f;
         for (const auto& e : d["Enemies"]) {
@@ -197,7 +237,7 @@ class Tutee {
     void Invite(const std::string& name) {
         json helper = Named(Dump()["Helpers"], name);
         if (helper.is_null()) return;
-        p_.WalkTo(helper["position"][0], helper["position"][2], 1.9f);
+        Go(helper["position"][0], helper["position"][2], 1.9f);
         p_.Step(60);
     }
 
@@ -256,7 +296,11 @@ void TakeQuest(Tutee& me, const json& d) {
                        record["InventoryLevel"].get<int>() + 1);
             break;
         case 9:
-            me.Build("Lighthouse Fourth", 1);
+            for (const auto& lighthouse : d["Lighthouses"])
+                if (lighthouse["level"] == 0) {
+                    me.Build(lighthouse["name"], 1);
+                    break;
+                }
             break;
         case 12:
             me.Upgrade("AxeUpgrade", "AxeUpgradeLevel", record["AxeUpgradeLevel"].get<int>() + 1);
