@@ -136,10 +136,13 @@ std::string UsageText() {
            "  --dump-state FILE  write a JSON snapshot of the game on exit\n"
            "  --screenshot FILE  write the last frame as PNG on exit\n"
            "  --control          advance only when told: one JSON command per line on stdin\n"
+           "                     (step, down, move, up, key, click, dump, ui, screenshot,\n"
+           "                     background, quit)\n"
            "  --content DIR      read game content from DIR instead of the built-in folder\n"
            "  --help             this text\n"
            "exit codes: 0 done, 1 no window or drawing, 2 bad command line, 3 content error,\n"
-           "            4 save store unusable\n";
+           "            4 save store unusable\n"
+           "SIGTERM, SIGINT and SIGHUP quit as a player quits (the game saves)\n";
 }
 
 }  // namespace app

@@ -119,6 +119,11 @@ void GameHost::Shutdown() {
     scene_.reset();
 }
 
+void GameHost::Save() {
+    if (scene_)
+        if (Corvel::Bootstrap* root = Corvel::Bootstrap::Instance()) root->SaveGame();
+}
+
 nlohmann::json GameHost::Dump() const {
     return DumpState(*scene_, registry_);
 }

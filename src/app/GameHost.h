@@ -41,6 +41,8 @@ class GameHost {
     void Resize(int width, int height);
     // Ends the scene the way closing the game does (the root component saves).
     void Shutdown();
+    // Saves the player record now, the way every save goes; nothing while no game runs.
+    void Save();
 
     nlohmann::json Dump() const;
     nlohmann::json UiReport() const;

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "app/ControlSession.h"
+#include "app/QuitSignals.h"
 
 namespace app {
 
@@ -21,7 +22,7 @@ int RunHeadless(GameHost& host, const Options& options, const std::vector<TimedA
     const long frames =
         FrameLimit(options, dt).value_or(static_cast<long>(std::ceil((scriptEnd + 10.0) / dt)));
     std::size_t next = 0;
-    for (long frame = 0; frame < frames; ++frame) {
+    for (long frame = 0; frame < frames && QuitSignalled() == 0; ++frame) {
         // An action applies at the first frame whose unscaled time has reached its `t`.
         const double frameTime = host.scene().time().unscaledTime + dt;
         while (next < script.size() && script[next].t <= frameTime + 1e-9) {
@@ -35,14 +36,27 @@ int RunHeadless(GameHost& host, const Options& options, const std::vector<TimedA
     return kExitOk;
 }
 
-int RunControl(GameHost& host, std::istream& in, std::ostream& out, double dt) {
+NextLine LinesOf(std::istream& in) {
+    return [&in]() -> std::optional<std::string> {
+        std::string line;
+        if (!std::getline(in, line)) return std::nullopt;
+        return line;
+    };
+}
+
+int RunControl(GameHost& host, const NextLine& next, std::ostream& out, double dt) {
     ControlSession session(host, dt);
-    std::string line;
-    while (!session.quitRequested() && std::getline(in, line)) {
-        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-        out << session.Handle(line).dump() << '\n' << std::flush;
+    while (!session.quitRequested() && QuitSignalled() == 0) {
+        const std::optional<std::string> line = next();
+        if (!line) break;
+        if (line->find_first_not_of(" \t\r") == std::string::npos) continue;
+        out << session.Handle(*line).dump() << '\n' << std::flush;
     }
     return kExitOk;
+}
+
+int RunControl(GameHost& host, std::istream& in, std::ostream& out, double dt) {
+    return RunControl(host, LinesOf(in), out, dt);
 }
 
 bool WriteDump(GameHost& host, const std::string& path) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <iosfwd>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
@@ -12,10 +15,16 @@ namespace app {
 // Frame count a run stops after, from --frames or --seconds; none means "until closed".
 std::optional<long> FrameLimit(const Options& options, double dt);
 
-// Plays the script against fixed frames until the limit; returns the exit code.
+// Plays the script against fixed frames until the limit or a quit signal; returns the exit code.
 int RunHeadless(GameHost& host, const Options& options, const std::vector<TimedAction>& script);
 
-// One JSON command per line in, one JSON answer per line out, until "quit" or end of input.
+// The next input line; none at the end of input.
+using NextLine = std::function<std::optional<std::string>()>;
+NextLine LinesOf(std::istream& in);
+
+// One JSON command per line in, one JSON answer per line out, until "quit", the end of input or
+// a quit signal.
+int RunControl(GameHost& host, const NextLine& next, std::ostream& out, double dt);
 int RunControl(GameHost& host, std::istream& in, std::ostream& out, double dt);
 
 // Writes the state dump to `path`; false with a message on failure.

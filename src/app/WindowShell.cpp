@@ -11,9 +11,11 @@
 #include <string>
 #include <thread>
 
+#include <SDL.h>
 #include <nlohmann/json.hpp>
 
 #include "app/ControlSession.h"
+#include "app/QuitSignals.h"
 #include "app/Runners.h"
 #include "engine/graphics/gl/SceneRenderer.h"
 #include "engine/platform/Font.h"
@@ -106,7 +108,9 @@ class Shell {
     // `forwardInput` is off (remote control drives the game alone).
     bool Pump(bool forwardInput) {
         const engine::WindowEvents events = window_.pollEvents();
-        if (events.quitRequested) return false;
+        if (events.quitRequested) return false;  // quitting saves
+        // A phone may end a game in the background without a word: save while we still can.
+        if (events.enteringBackground || events.focusLost) host_->Save();
         if (events.resized) host_->Resize(events.drawableSize.x, events.drawableSize.y);
         if (!forwardInput) return true;
         for (const engine::PointerEvent& e : events.pointer)
@@ -140,6 +144,15 @@ class Shell {
         Render();
     }
     void Present() { window_.swap(); }
+
+    // As the system does when it sends the app away: the event goes through SDL's queue and is
+    // handled at once.
+    void SendToBackground() {
+        SDL_Event event{};
+        event.type = SDL_APP_WILLENTERBACKGROUND;
+        SDL_PushEvent(&event);
+        Pump(false);
+    }
 
     // The current frame drawn again and written as PNG; the reason when it cannot be.
     std::optional<std::string> Screenshot(const std::string& file) {
@@ -316,7 +329,7 @@ WindowedRun RunWindowed(const HostFactory& makeHost, const Options& options,
         frames = 1;
         elapsed = firstDt;
     }
-    while (!LimitReached(options, frames, elapsed) && shell->Pump(true)) {
+    while (!LimitReached(options, frames, elapsed) && QuitSignalled() == 0 && shell->Pump(true)) {
         const double dt = clock.Next();
         feed.Feed(host, elapsed, dt);
         shell->Step(static_cast<float>(dt));
@@ -337,17 +350,21 @@ WindowedRun RunWindowed(const HostFactory& makeHost, const Options& options,
     return {code, std::move(first.host)};
 }
 
-int RunWindowedControl(GameHost& host, std::istream& in, std::ostream& out,
+int RunWindowedControl(GameHost& host, const NextLine& next, std::ostream& out,
                        const Options& options) {
     std::unique_ptr<Shell> shell = OpenShell(options);
     std::unique_ptr<engine::SceneRenderer> sceneRenderer = MakeSceneRenderer();
     if (!shell || !sceneRenderer) return kExitNoWindow;
     shell->Attach(host, std::move(sceneRenderer));
-    ControlSession session(host, options.dt.value_or(1.0 / 60.0),
-                           [&shell](const std::string& file) { return shell->Screenshot(file); });
+    ControlSession session(
+        host, options.dt.value_or(1.0 / 60.0),
+        [&shell](const std::string& file) { return shell->Screenshot(file); },
+        [&shell] { shell->SendToBackground(); });
     const std::string oneStep = R"({"cmd":"step","frames":1})";
-    std::string line;
-    while (!session.quitRequested() && std::getline(in, line)) {
+    while (!session.quitRequested() && QuitSignalled() == 0) {
+        const std::optional<std::string> incoming = next();
+        if (!incoming) break;
+        const std::string& line = *incoming;
         if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
         if (!shell->Pump(false)) break;
         nlohmann::json answer;
@@ -365,6 +382,11 @@ int RunWindowedControl(GameHost& host, std::istream& in, std::ostream& out,
         out << answer.dump() << '\n' << std::flush;
     }
     return kExitOk;
+}
+
+int RunWindowedControl(GameHost& host, std::istream& in, std::ostream& out,
+                       const Options& options) {
+    return RunWindowedControl(host, LinesOf(in), out, options);
 }
 
 }  // namespace app

@@ -9,6 +9,7 @@
 
 #include "app/CommandLine.h"
 #include "app/GameHost.h"
+#include "app/Runners.h"
 #include "app/ScriptedInput.h"
 #include "engine/core/Time.h"
 #include "engine/platform/WindowEvents.h"
@@ -52,15 +53,19 @@ struct WindowedRun {
 };
 
 // Plays the game in a window (portrait 540 x 960, or --size) until it is closed or the --frames /
-// --seconds limit is reached: window input and the --input script go to the host, the frame time
-// is measured and clamped to 0.1 s (or --dt), the clock stands still while minimised or
-// unfocused, and --screenshot writes the last frame at the end. The game is made, and takes its
+// --seconds limit is reached or a quit signal comes: window input and the --input script go to
+// the host, the frame time is measured and clamped to 0.1 s (or --dt), the clock stands still
+// while minimised or unfocused, the game saves when it loses focus or goes to the background,
+// and --screenshot writes the last frame at the end. The game is made, and takes its
 // first step, while the window opens; the caller finishes it (FinishRun). A window or GL failure
 // is reported on standard error. Throws what making the game throws.
 WindowedRun RunWindowed(const HostFactory& makeHost, const Options& options,
                         const std::vector<TimedAction>& script);
 
-// --control with a window: each stepped frame is also drawn, and "screenshot" writes the frame.
+// --control with a window: each stepped frame is also drawn, "screenshot" writes the frame and
+// "background" goes through the window's own handling of the system's event.
+int RunWindowedControl(GameHost& host, const NextLine& next, std::ostream& out,
+                       const Options& options);
 int RunWindowedControl(GameHost& host, std::istream& in, std::ostream& out, const Options& options);
 
 }  // namespace app

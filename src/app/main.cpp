@@ -1,4 +1,5 @@
 #include <SDL.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 
 #include "app/CommandLine.h"
 #include "app/GameHost.h"
+#include "app/QuitSignals.h"
 #include "app/Runners.h"
 #include "app/ScriptedInput.h"
 #include "app/WindowShell.h"
@@ -33,6 +35,9 @@ int Fail(int code, const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Ours before SDL starts, so a signal quits the same way with a window or without.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    app::InstallQuitSignals();
     auto parsed = app::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (auto* error = std::get_if<app::CommandLineError>(&parsed))
         return Fail(app::kExitUsage, error->message);
@@ -74,10 +79,12 @@ int main(int argc, char** argv) {
         }
         app::GameHost host(settings);
         int code = app::kExitOk;
+        app::SignalAwareLines commands(STDIN_FILENO);
+        const app::NextLine next = [&commands] { return commands.Next(); };
         if (!options.headless) {
-            code = app::RunWindowedControl(host, std::cin, std::cout, options);
+            code = app::RunWindowedControl(host, next, std::cout, options);
         } else if (options.control) {
-            code = app::RunControl(host, std::cin, std::cout, options.dt.value_or(1.0 / 60.0));
+            code = app::RunControl(host, next, std::cout, options.dt.value_or(1.0 / 60.0));
         } else {
             code = app::RunHeadless(host, options, script);
         }
