@@ -25,31 +25,6 @@
 
 namespace app {
 
-namespace {
-
-// Our hold writes a negative zero: it stops game time like any zero, and a zero the game writes
-// itself (positive) can still be told from it.
-constexpr float kHeldScale = -0.0f;
-
-bool IsOurs(float timeScale) {
-    return timeScale == 0.0f && std::signbit(timeScale);
-}
-
-}  // namespace
-
-void PauseHold::Apply(bool windowPaused, engine::Time& time) {
-    if (windowPaused) {
-        // First held frame, or the game set a time scale of its own while we held the clock.
-        if (!holding_ || !IsOurs(time.timeScale)) saved_ = time.timeScale;
-        holding_ = true;
-        time.timeScale = kHeldScale;
-    } else if (holding_) {
-        holding_ = false;
-        // Not ours: the game set a time scale in the last held frame; keep it.
-        if (IsOurs(time.timeScale)) time.timeScale = saved_;
-    }
-}
-
 std::optional<InputAction> PrimaryPointer::Translate(const engine::PointerEvent& e) {
     using Kind = engine::PointerEvent::Kind;
     const bool mouse = e.source == engine::PointerEvent::Source::Mouse;
@@ -126,7 +101,7 @@ class Shell {
     }
 
     void Step(float dt) {
-        pause_.Apply(window_.paused(), host_->scene().time());
+        host_->HoldClock(window_.paused());
         host_->Step(dt);
     }
     bool paused() const { return window_.paused(); }
@@ -173,7 +148,6 @@ class Shell {
     GameHost* host_ = nullptr;
     std::unique_ptr<engine::SceneRenderer> sceneRenderer_;
     engine::RenderFrame frame_;
-    PauseHold pause_;
     PrimaryPointer pointer_;
 };
 
@@ -251,27 +225,6 @@ std::optional<long> StepFrames(const std::string& line) {
     return n;
 }
 
-// The --input script, fed to the host frame by frame.
-class ScriptFeed {
-  public:
-    explicit ScriptFeed(const std::vector<TimedAction>& script) : script_(script) {}
-
-    // Queues the actions due in the frame that ends `elapsed + dt` into the run.
-    void Feed(GameHost& host, double elapsed, double dt) {
-        // An action applies at the first frame whose unscaled time has reached its `t`.
-        while (next_ < script_.size() && script_[next_].t <= elapsed + dt + 1e-9) {
-            if (auto error = host.Queue(script_[next_].action))
-                host.scene().log().Warning("input at t=" + std::to_string(script_[next_].t) +
-                                           " ignored: " + *error);
-            ++next_;
-        }
-    }
-
-  private:
-    const std::vector<TimedAction>& script_;
-    std::size_t next_ = 0;
-};
-
 // The game with its first frame stepped and described, made while the window opens.
 struct FirstFrame {
     std::unique_ptr<GameHost> host;
@@ -280,15 +233,13 @@ struct FirstFrame {
 };
 
 // `firstDt` none: the run is to have no frames at all (--frames 0), only the game made.
-FirstFrame LoadFirstFrame(const HostFactory& makeHost, ScriptFeed& feed,
+FirstFrame LoadFirstFrame(const HostFactory& makeHost, InputFeed& feed,
                           std::optional<double> firstDt) {
     FirstFrame first;
     first.host = makeHost();
     first.sceneRenderer = MakeSceneRenderer();
     if (!first.sceneRenderer || !firstDt) return first;
-    const double dt = *firstDt;
-    feed.Feed(*first.host, 0.0, dt);
-    first.host->Step(static_cast<float>(dt));
+    first.host->Step(feed.Before(*first.host, 0.0, *firstDt));
     first.sceneRenderer->Build(first.host->scene(), first.frame);
     return first;
 }
@@ -301,10 +252,10 @@ double MillisecondsSince(std::chrono::steady_clock::time_point start) {
 }  // namespace
 
 WindowedRun RunWindowed(const HostFactory& makeHost, const Options& options,
-                        const std::vector<TimedAction>& script) {
+                        const std::vector<TimedAction>& script, const Recording* recording) {
     const auto launched = std::chrono::steady_clock::now();
     FrameClock clock(options.dt);
-    ScriptFeed feed(script);
+    InputFeed feed(script, recording);
     const double firstDt = clock.Next();
     const bool anyFrame = !LimitReached(options, 0, 0.0);
     // The window and GL start on this thread while the game loads and takes its first step on
@@ -330,9 +281,8 @@ WindowedRun RunWindowed(const HostFactory& makeHost, const Options& options,
         elapsed = firstDt;
     }
     while (!LimitReached(options, frames, elapsed) && QuitSignalled() == 0 && shell->Pump(true)) {
-        const double dt = clock.Next();
-        feed.Feed(host, elapsed, dt);
-        shell->Step(static_cast<float>(dt));
+        const float dt = feed.Before(host, elapsed, clock.Next());
+        shell->Step(dt);
         elapsed += dt;
         ++frames;
         shell->Draw();

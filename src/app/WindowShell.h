@@ -9,27 +9,13 @@
 
 #include "app/CommandLine.h"
 #include "app/GameHost.h"
+#include "app/PauseHold.h"
 #include "app/Runners.h"
 #include "app/ScriptedInput.h"
 #include "engine/core/Time.h"
 #include "engine/platform/WindowEvents.h"
 
 namespace app {
-
-// Holds the game clock still while the window is minimised or unfocused: time scale 0 while
-// held, and on release the value the game last asked for. The game may set its own time scale
-// while held, 0 included (it is remembered and applied on release); the hold itself writes a
-// negative zero, which stops time like any zero and tells the hold's zero from the game's.
-class PauseHold {
-  public:
-    // Once per frame, before the step.
-    void Apply(bool windowPaused, engine::Time& time);
-    bool holding() const { return holding_; }
-
-  private:
-    bool holding_ = false;
-    float saved_ = 1.0f;
-};
 
 // The game's one pointer out of the window's: the left mouse button, or the first finger down
 // while nothing is held (that finger until it lifts). Other buttons and fingers are dropped;
@@ -60,7 +46,8 @@ struct WindowedRun {
 // first step, while the window opens; the caller finishes it (FinishRun). A window or GL failure
 // is reported on standard error. Throws what making the game throws.
 WindowedRun RunWindowed(const HostFactory& makeHost, const Options& options,
-                        const std::vector<TimedAction>& script);
+                        const std::vector<TimedAction>& script,
+                        const Recording* recording = nullptr);
 
 // --control with a window: each stepped frame is also drawn, "screenshot" writes the frame and
 // "background" goes through the window's own handling of the system's event.

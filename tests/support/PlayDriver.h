@@ -1,0 +1,169 @@
+#pragma once
+
+// A player for the real game under --control: walks by dragging the joystick while watching the
+// state dump, and mines by letting go beside a tree or a rock.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "support/ControlledGame.h"
+
+namespace testing_support {
+
+// Plays the real game through --control as a player would: drags the joystick toward a goal
+// while watching the player's position, lifts the finger beside a spot to mine it.
+class PlayDriver {
+  public:
+    // `padX`, `padY`: where the finger goes down to drag, in screen pixels; `reach`: how far it
+    // drags. The defaults suit the 1080 x 1920 headless screen.
+    explicit PlayDriver(ControlledGame& game, float padX = 540.0f, float padY = 700.0f,
+                        float reach = 160.0f)
+        : game_(game), padX_(padX), padY_(padY), reach_(reach) {}
+
+    nlohmann::json Do(const nlohmann::json& command) {
+        nlohmann::json answer = game_.Send(command);
+        EXPECT_EQ(answer.value("ok", false), true) << command.dump() << " -> " << answer.dump();
+        return answer;
+    }
+    nlohmann::json Step(int frames = 1) { return Do({{"cmd", "step"}, {"frames", frames}}); }
+    nlohmann::json Dump() { return Do({{"cmd", "dump"}}); }
+    nlohmann::json Click(const std::string& ui) {
+        Do({{"cmd", "click"}, {"ui", ui}});
+        Step(2);
+        return Dump();
+    }
+
+    static float X(const nlohmann::json& d) { return d["Player"]["position"][0]; }
+    static float Z(const nlohmann::json& d) { return d["Player"]["position"][2]; }
+    static int Held(const nlohmann::json& d, const char* kind) {
+        return d["PlayerData"][kind]["Value"];
+    }
+    static int Money(const nlohmann::json& d) { return Held(d, "Money"); }
+    static bool Shows(const nlohmann::json& d, const std::string& screen) {
+        for (const auto& s : d["screens"])
+            if (s == screen) return true;
+        return false;
+    }
+    static std::string Text(const nlohmann::json& d, const std::string& path) {
+        for (const auto& t : d["texts"])
+            if (t["path"] == path) return t["text"];
+        return "";
+    }
+
+    // Walks until within `stop` of the point; the dump on arrival. Like a player, it steers at the
+    // goal and, when a tree or a rock stops it, sidesteps for a moment before aiming again.
+    nlohmann::json WalkTo(float x, float z, float stop) {
+        nlohmann::json d = Dump();
+        int stalled = 0, sidestep = 0;
+        float side = 1.0f;
+        for (int frames = 0; frames < 60 * 60; frames += 4) {
+            const float dx = x - X(d), dz = z - Z(d);
+            const float length = std::hypot(dx, dz);
+            if (length < stop) break;
+            if (!held_) {
+                Do({{"cmd", "down"}, {"x", padX_}, {"y", padY_}});
+                Step();
+                held_ = true;
+            }
+            float aimX = dx / length, aimZ = dz / length;
+            if (sidestep > 0) {  // across the way, a little forward
+                --sidestep;
+                const float acrossX = -aimZ * side, acrossZ = aimX * side;
+                aimX = acrossX + 0.3f * aimX, aimZ = acrossZ + 0.3f * aimZ;
+            }
+            Do({{"cmd", "move"}, {"x", padX_ + aimX * reach_}, {"y", padY_ + aimZ * reach_}});
+            Step(4);
+            const float beforeX = X(d), beforeZ = Z(d);
+            d = Dump();
+            // A full step is about 0.4; one that moves a tenth of that is held by something.
+            const bool blocked = std::hypot(X(d) - beforeX, Z(d) - beforeZ) < 0.04f;
+            stalled = blocked && sidestep == 0 ? stalled + 1 : 0;
+            if (stalled >= 3) {
+                sidestep = 6;
+                side = -side;  // the other way round if the last sidestep did not clear it
+                stalled = 0;
+            }
+        }
+        EXPECT_LT(std::hypot(x - X(d), z - Z(d)), stop) << "did not reach " << x << ", " << z;
+        Lift();
+        return Dump();
+    }
+    void Lift() {
+        if (held_) Do({{"cmd", "up"}, {"x", padX_}, {"y", padY_}});
+        held_ = false;
+        Step();
+    }
+
+    // The nearest full spot of that resource not mined yet.
+    nlohmann::json NearestSpot(const nlohmann::json& d, const std::string& resource) {
+        nlohmann::json best;
+        float bestDistance = 1e9f;
+        for (const auto& spot : d["ResourceSpots"]) {
+            if (spot["resource"] != resource || used_.contains(spot["name"])) continue;
+            if (spot["SpotValue"] != spot["SpotMaxValue"]) continue;
+            const float distance =
+                std::hypot(float(spot["position"][0]) - X(d), float(spot["position"][2]) - Z(d));
+            if (distance < bestDistance) bestDistance = distance, best = spot;
+        }
+        return best;
+    }
+
+    // Mines the nearest full spot of the resource empty; the game times of its strikes, to within
+    // `framesPerLook` frames, in the first unbroken run of swings. A swing strikes every spot it
+    // reaches and stops when any of them runs out, so beside a neighbour that runs out first the
+    // player lets go once more to finish the spot, as a player would.
+    std::vector<float> Mine(const std::string& resource, int framesPerLook = 6) {
+        const nlohmann::json spot = NearestSpot(Dump(), resource);
+        if (spot.is_null()) {
+            ADD_FAILURE() << "no full " << resource << " spot left";
+            return {};
+        }
+        const std::string name = spot["name"];
+        used_.insert(name);
+        const nlohmann::json d = Dump();
+        const float sx = spot["position"][0], sz = spot["position"][2];
+        const float dx = X(d) - sx, dz = Z(d) - sz, length = std::hypot(dx, dz);
+        WalkTo(sx + dx / length * 1.3f, sz + dz / length * 1.3f, 0.3f);  // lifting here starts
+        std::vector<float> strikes;
+        int left = spot["SpotValue"];
+        bool broken = false;
+        for (int frame = 0, sinceLift = 0; frame < 60 * 20;
+             frame += framesPerLook, sinceLift += framesPerLook) {
+            const nlohmann::json now = Step(framesPerLook);
+            const nlohmann::json state = Dump();
+            for (const auto& s : state["ResourceSpots"])
+                if (s["name"] == name && s["SpotValue"] < left) {
+                    left = s["SpotValue"];
+                    if (!broken) strikes.push_back(now["time"]);
+                }
+            const auto& animator = state["Player"]["animator"];
+            if (sinceLift <= 30 || animator["Mining Wood"] || animator["Mining Stone"]) continue;
+            if (left == 0 || broken) break;
+            broken = true;
+            sinceLift = 0;
+            Do({{"cmd", "down"}, {"x", padX_}, {"y", padY_}});
+            Step();
+            held_ = true;
+            Lift();
+        }
+        Step(40);  // the last pieces land in the bag
+        EXPECT_EQ(left, 0) << name << " was not mined out";
+        return strikes;
+    }
+
+  private:
+    ControlledGame& game_;
+    float padX_;
+    float padY_;
+    float reach_;
+    bool held_ = false;
+    std::set<std::string> used_;
+};
+
+}  // namespace testing_support
