@@ -11,10 +11,12 @@
 #include "app/PauseHold.h"
 #include "app/Recording.h"
 #include "app/ScriptedInput.h"
+#include "engine/audio/Mixer.h"
 #include "engine/content/Resources.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/Scene.h"
 #include "engine/prefs/PrefsStore.h"
+#include "engine/runtime/Browser.h"
 
 namespace app {
 
@@ -29,6 +31,9 @@ struct HostSettings {
     // A replay's starting record, put in the store before the game loads (none: no record, as on
     // a first launch); unset: the store is used as it is.
     std::optional<std::optional<std::string>> startRecord;
+    // The device's sound mixer and browser, when the game has a window (DeviceServices).
+    std::shared_ptr<engine::Mixer> mixer;
+    engine::Browser::Backend browser;
 };
 
 // Owns what outlives a scene (the preference store, the type registry, the content folder) and

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/DeviceServices.h"
 #include "app/GameHost.h"
 #include "app/QuitSignals.h"
 #include "app/Recording.h"
@@ -117,6 +118,10 @@ int main(int argc, char** argv) {
                              "); playing on, but it may not play out the same\n";
     }
     const app::Recording* replay = recording ? &*recording : nullptr;
+
+    const app::DeviceServices device = app::OpenDeviceServices(!options.headless);
+    settings.mixer = device.mixer;
+    settings.browser = device.browser;
 
     try {
         if (!options.control && !options.headless) {
