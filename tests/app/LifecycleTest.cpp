@@ -10,13 +10,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <thread>
 
-#include "GameBinary.h"
 #include "support/ControlledGame.h"
+#include "support/GameBinary.h"
 
-using namespace testing_app;
+using namespace testing_support;
 using nlohmann::json;
 using testing_support::ControlledGame;
 
@@ -69,10 +70,18 @@ bool NoWindow(ControlledGame& game) {
     return !game.Send({{"cmd", "step"}}).value("ok", false) && game.Finish() == 1;
 }
 
+void PrintTo(const Mode& mode, std::ostream* out) {
+    *out << mode.name;
+}
+
 struct SignalCase {
     int signal;
     Mode mode;
 };
+
+void PrintTo(const SignalCase& c, std::ostream* out) {
+    *out << sigabbrev_np(c.signal) << " " << c.mode.name;
+}
 
 class QuitSignal : public ::testing::TestWithParam<SignalCase> {};
 

@@ -13,12 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "GameBinary.h"
 #include "engine/prefs/PrefsStore.h"
+#include "support/ContentCopy.h"
 #include "support/ControlledGame.h"
+#include "support/GameBinary.h"
 #include "support/PlayDriver.h"
 
-using namespace testing_app;
+using namespace testing_support;
 using nlohmann::json;
 using testing_support::ControlledGame;
 using testing_support::PlayDriver;
@@ -141,11 +142,14 @@ TEST(Replay, AWindowedPlayReplaysHeadlessToTheSameStateAndItsSaveReadsBack) {
     for (const auto& d : {play, replay, other})
         fs::create_directories(d);
     const fs::path recording = dir / "play.jsonl";
+    // A returning player's game: the market is open from the start, not from the tutorial's
+    // sixth step.
+    const std::string content = testing_support::ContentWithout(dir, {"Systems/Tutorial"});
     // A coarse frame time keeps the play short in frames, and so quick to draw.
     ControlledGame game(LK_GAME_BINARY,
                         {"--control", "--size", "270x480", "--dt", "0.05", "--seed", "1",
-                         "--save-dir", play.string(), "--record", recording.string(),
-                         "--dump-state", (dir / "play.json").string()},
+                         "--content", content, "--save-dir", play.string(), "--record",
+                         recording.string(), "--dump-state", (dir / "play.json").string()},
                         dir / "stderr.txt");
     if (!game.Send({{"cmd", "step"}}).value("ok", false)) {
         if (game.Finish() == 1) GTEST_SKIP() << "no offscreen window here";
@@ -175,9 +179,9 @@ TEST(Replay, AWindowedPlayReplaysHeadlessToTheSameStateAndItsSaveReadsBack) {
     const json played = ReadJson(dir / "play.json");
 
     const auto replayed = [&](const fs::path& saveDir, const std::string& extra) {
-        const RunResult run =
-            RunGame("--headless --input " + recording.string() + " --save-dir " + saveDir.string() +
-                    " --dump-state " + (saveDir / "dump.json").string() + extra);
+        const RunResult run = RunGame("--headless --input " + recording.string() + " --content " +
+                                      content + " --save-dir " + saveDir.string() +
+                                      " --dump-state " + (saveDir / "dump.json").string() + extra);
         EXPECT_EQ(run.exitCode, 0);
         return ReadJson(saveDir / "dump.json");
     };

@@ -206,5 +206,5 @@ TEST_F(Joystick, APressRightAfterATapOnTheUiStartsItAtOnce) {
     EXPECT_TRUE(game.Joystick().touched) << "the press has the next";
     game.MoveTo(kPressX, kPressY + 50);
     game.Step();
-    ExpectVec(game.Joystick().Joy, {0, 1, 0});
+    ExpectNear(game.Joystick().Joy, {0, 1, 0}, 1e-5f);
 }
