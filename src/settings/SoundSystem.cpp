@@ -1,5 +1,7 @@
 #include "settings/SoundSystem.h"
 
+#include "data/GameData.h"
+#include "data/save/PlayerData.h"
 #include "data/signals/OnCreateMoneyAfterEnemyDeathSignal.h"
 #include "data/signals/OnDealEnemyDamageSignal.h"
 #include "data/signals/OnEnemyDeathSignal.h"
@@ -9,6 +11,8 @@
 #include "data/signals/SwitchLightSignal.h"
 #include "data/units/AnimationListener.h"
 #include "data/units/Miner.h"
+#include "data/world/Building.h"
+#include "data/world/Level.h"
 #include "data/world/PickUpItem.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/core/Scene.h"
@@ -39,6 +43,33 @@ void SoundSystem::OnInit() {
     ListenToSignals();
     ListenToButtons();
     ListenToSettings();
+    delivered_ = DeliveredPieces();
+    claimed_ = player->CompletedQuestCount;
+}
+
+void SoundSystem::OnUpdate() {
+    const long delivered = DeliveredPieces();
+    if (delivered > delivered_) Play("land", 0.8f);
+    delivered_ = delivered;
+    if (player->CompletedQuestCount > claimed_) Play("claim");
+    claimed_ = player->CompletedQuestCount;
+    const bool waveOut = !game->EnemiesInAttackLighthouseEvent.empty();
+    if (waveOut && !waveOut_) Play("wave");
+    waveOut_ = waveOut;
+}
+
+// Every piece delivered into the level's buildings so far, over all their steps.
+long SoundSystem::DeliveredPieces() const {
+    long pieces = 0;
+    if (!game->Level) return pieces;
+    for (const auto& building : game->Level->Buildings()) {
+        if (!building) continue;
+        for (const auto& step : building->BuildingUpgradsHolder()->BuildingUpgrads)
+            if (step)
+                for (const auto& entry : step->ResourceTypeForBuildingUpgrade)
+                    if (entry) pieces += entry->Current;
+    }
+    return pieces;
 }
 
 void SoundSystem::Play(std::string_view sound, float gain) {

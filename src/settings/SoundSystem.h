@@ -22,6 +22,9 @@ class SoundSystem : public Corvel::GameSystem {
 
   public:
     void OnInit() override;
+    // Moments that only show in the shared data: a piece landing in a building, a reward
+    // claimed, a wave setting out.
+    void OnUpdate() override;
 
     // Also for the systems whose moments have no signal (a claim, a wave arriving).
     void Play(std::string_view sound, float gain = 1.0f);
@@ -40,4 +43,9 @@ class SoundSystem : public Corvel::GameSystem {
     void LightChanged(bool isNight);
     void Click();
     void SoundSwitched(bool on);
+    long DeliveredPieces() const;
+
+    long delivered_ = 0;
+    int claimed_ = 0;
+    bool waveOut_ = false;
 };

@@ -173,9 +173,11 @@ engine::Routine TutorialSystem::ActivateTutorial() {
 
 engine::Routine TutorialSystem::Common(CommonStep step) {
     PointAt(step.target, step.lighthouse);
+    Show(step.finger, true);
     co_await engine::WaitUntil(step.goal);
     CompleteQuest();
     HideArrows();
+    Show(step.finger, false);
     co_await WaitQuestMovedOn(step.quest);
     FinishStep(step.event);
 }
@@ -202,10 +204,19 @@ std::optional<TutorialSystem::CommonStep> TutorialSystem::CommonStepFor(int s) {
         case 4:
             return CommonStep{ObjectOf(t.WoodSpot()), false, [this] { return WoodGoal(); }, 0,
                               "tutorial_step{0}_mining_wood"};
+        case 7:
+            return CommonStep{ObjectOf(t.UpgradeShopMain()), false,
+                              [this] { return player->WeaponUpgradeLevel > 0; }, 5,
+                              "tutorial_step{0}_upgrade_sword", game->SwordUpgradeTutorFinguer};
         case 9:
             return CommonStep{ObjectOf(t.HelperBuilding()), false,
                               [this] { return player->HouseBuildCompletedCount > 0; }, 14,
                               "tutorial_step{0}_build_house"};
+        case 11:
+            return CommonStep{ObjectOf(t.UpgradeShopMain()), false,
+                              [this] { return player->InventoryLevel > 0; }, 8,
+                              "tutorial_step{0}_upgrade_backpack",
+                              game->InventoryUpgradeTutorFinguer};
         case 12:
             return CommonStep{
                 ObjectOf(t.LighthouseMain()), true,
@@ -236,14 +247,10 @@ engine::Routine TutorialSystem::OwnStep(int s) {
             return Step6_OpenShopButton();
         case 6:
             return Step7_SellResourceInShop();
-        case 7:
-            return Step8_UpgradeSword();
         case 8:
             return Step9_KillEnemy();
         case 10:
             return Step_10_2_SafeHelper();
-        case 11:
-            return Step11_UpgradeInventory();
         case 15:
             return Step16_DefenseLighthouseEvent();
         default:
@@ -312,17 +319,6 @@ engine::Routine TutorialSystem::Step7_SellResourceInShop() {
     FinishStep("tutorial_step{0}_sell_resources");
 }
 
-engine::Routine TutorialSystem::Step8_UpgradeSword() {
-    PointAt(ObjectOf(tutorial_->UpgradeShopMain()), false);
-    Show(game->SwordUpgradeTutorFinguer, true);
-    co_await engine::WaitUntil([this] { return player->WeaponUpgradeLevel > 0; });
-    CompleteQuest();
-    HideArrows();
-    Show(game->SwordUpgradeTutorFinguer, false);
-    co_await WaitQuestMovedOn(5);
-    FinishStep("tutorial_step{0}_upgrade_sword");
-}
-
 engine::Routine TutorialSystem::Step9_KillEnemy() {
     co_await engine::WaitSeconds{kBeforeEnemy};
     // The spawner nearest the player, the first of equals.
@@ -362,17 +358,6 @@ engine::Routine TutorialSystem::Step_10_2_SafeHelper() {
     co_await WaitQuestMovedOn(7, false);
     ShowHelpers(true);
     FinishStep("tutorial_step{0}_save_helper");
-}
-
-engine::Routine TutorialSystem::Step11_UpgradeInventory() {
-    PointAt(ObjectOf(tutorial_->UpgradeShopMain()), false);
-    Show(game->InventoryUpgradeTutorFinguer, true);
-    co_await engine::WaitUntil([this] { return player->InventoryLevel > 0; });
-    CompleteQuest();
-    HideArrows();
-    Show(game->InventoryUpgradeTutorFinguer, false);
-    co_await WaitQuestMovedOn(8);
-    FinishStep("tutorial_step{0}_upgrade_backpack");
 }
 
 engine::Routine TutorialSystem::Step16_DefenseLighthouseEvent() {

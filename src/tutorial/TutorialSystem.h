@@ -43,6 +43,8 @@ class TutorialSystem : public Corvel::GameSystem {
         std::function<bool()> goal;
         int quest = 0;
         std::string event;
+        // A hint shown while the step waits (the finger on an upgrade button).
+        engine::Ref<engine::GameObject> finger = {};
     };
 
     engine::Routine ActivateTutorial();
@@ -54,10 +56,8 @@ class TutorialSystem : public Corvel::GameSystem {
     engine::Routine Step2_MiningStone();
     engine::Routine Step6_OpenShopButton();
     engine::Routine Step7_SellResourceInShop();
-    engine::Routine Step8_UpgradeSword();
     engine::Routine Step9_KillEnemy();
     engine::Routine Step_10_2_SafeHelper();
-    engine::Routine Step11_UpgradeInventory();
     engine::Routine Step16_DefenseLighthouseEvent();
     engine::Routine Step15_CompleteBuildingTrolley();
     engine::Routine WaitQuestMovedOn(int questIndex, bool needsDescription = true);

@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "data/GameData.h"
 #include "data/save/PlayerData.h"
+#include "data/world/Building.h"
+#include "data/world/Level.h"
 #include "engine/audio/AudioModule.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/ui/Button.h"
@@ -11,7 +14,7 @@
 #include "engine/ui/UiPath.h"
 #include "framework/boot/Bootstrap.h"
 #include "settings/SettingsData.h"
-#include "support/TestWorld.h"
+#include "support/RealGame.h"
 
 namespace {
 
@@ -21,44 +24,17 @@ constexpr const char* kVibration = "SettingsCanvas/SettingsMenu/Panel/VibrationR
 constexpr const char* kSound = "SettingsCanvas/SettingsMenu/Panel/SoundRow/SoundButton";
 constexpr const char* kClose = "SettingsCanvas/SettingsMenu/Panel/CloseButton";
 
-// The real game in one scene over a store that outlives it, so a restart reads what was saved.
-class Game {
+// The real game, with what these tests look at.
+class Game : public testing_support::RealGame {
   public:
-    Game() { Start(); }
-
-    void Restart() {
-        world.scene.reset();  // the root component saves as the scene goes
-        world.scene = std::make_unique<engine::Scene>(1);
-        world.log = std::make_unique<engine::LogCapture>(world.scene->log());
-        engine::InstallEngineModules(
-            *world.scene,
-            engine::EngineServices{world.prefs, world.registry(), &world.resources, std::nullopt});
-        Start();
-    }
-
-    void Press(const char* path) {
-        engine::GameObject* object = engine::FindByUiPath(*world.scene, path);
-        ASSERT_NE(object, nullptr) << path;
-        object->GetComponent<engine::Button>()->onClick.Raise();
-        world.Step();
-    }
     bool Shown(const char* path) {
         return engine::FindByUiPath(*world.scene, path)->activeInHierarchy();
     }
     std::string Sprite(const char* path) {
         return engine::FindByUiPath(*world.scene, path)->GetComponent<engine::UiImage>()->sprite;
     }
-    Corvel::PlayerData& Record() { return *Corvel::Bootstrap::Instance()->PlayerData(); }
     engine::Haptics& Haptics() { return world.haptics(); }
     engine::Mixer& Mixer() { return world.scene->Module<engine::AudioModule>().mixer(); }
-
-    testing_support::TestWorld world;
-
-  private:
-    void Start() {
-        world.Instantiate("Scenes/Main");
-        world.Step(2);
-    }
 };
 
 }  // namespace
@@ -135,4 +111,20 @@ TEST(Sound, EveryMomentHasItsSoundAndAButtonPressPlaysOne) {
     game.Press(kMenuButton);
     EXPECT_EQ(audio.playedCount("click"), 1);
     EXPECT_GT(game.Mixer().playing(), 0);
+}
+
+TEST(Sound, MomentsSeenInTheSharedDataPlayOnceEach) {
+    Game game;
+    auto& audio = game.world.scene->Module<engine::AudioModule>();
+    Corvel::GameData& data = game.Data();
+    const auto& building = data.Level->Buildings().front();
+    auto& entry = *building->BuildingUpgradsHolder()
+                       ->BuildingUpgrads.at(1)
+                       ->ResourceTypeForBuildingUpgrade.front();
+    entry.Current += 1;
+    game.Record().CompletedQuestCount += 1;
+    game.world.Step(3);
+    EXPECT_EQ(audio.playedCount("land"), 1);
+    EXPECT_EQ(audio.playedCount("claim"), 1);
+    EXPECT_EQ(audio.playedCount("wave"), 0) << "no wave is out";
 }

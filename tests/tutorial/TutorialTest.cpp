@@ -15,34 +15,16 @@
 #include "data/world/Tutorial.h"
 #include "engine/sdk/AnalyticsModule.h"
 #include "framework/boot/Bootstrap.h"
-#include "support/TestWorld.h"
+#include "support/RealGame.h"
 #include "tutorial/TutorialSystem.h"
 
 namespace {
 
-// The real game in one scene over a store that outlives it. Before each launch the record can
-// be arranged; the root component saves it as the scene goes.
-class Game {
+// The real game, with what these tests look at.
+class Game : public testing_support::RealGame {
   public:
-    explicit Game(std::function<void(Corvel::PlayerData&)> arrange = nullptr) {
-        Start();
-        if (!arrange) return;
-        arrange(Record());
-        Restart();
-    }
+    using RealGame::RealGame;
 
-    void Restart() {
-        world.scene.reset();
-        world.scene = std::make_unique<engine::Scene>(1);
-        world.log = std::make_unique<engine::LogCapture>(world.scene->log());
-        engine::InstallEngineModules(
-            *world.scene,
-            engine::EngineServices{world.prefs, world.registry(), &world.resources, std::nullopt});
-        Start();
-    }
-
-    Corvel::PlayerData& Record() { return *Corvel::Bootstrap::Instance()->PlayerData(); }
-    Corvel::GameData& Data() { return *Corvel::Bootstrap::Instance()->GameData(); }
     Tutorial& Steps() { return *Data().Level->gameObject().GetComponentInChildren<Tutorial>(true); }
     TutorialSystem& System() { return *world.scene->FindObjectsOfType<TutorialSystem>().front(); }
 
@@ -70,14 +52,6 @@ class Game {
         quest->PreDiscription = "Do";
         quest->IsActive = true;
         Record().QuestSave = quest;
-    }
-
-    testing_support::TestWorld world;
-
-  private:
-    void Start() {
-        world.Instantiate("Scenes/Main");
-        world.Step(2);
     }
 };
 
