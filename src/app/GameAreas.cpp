@@ -10,7 +10,9 @@
 #include "gathering/GatheringTypes.h"
 #include "helpers/HelpersTypes.h"
 #include "lighthouses/LighthousesTypes.h"
+#include "lighthouses/defense/DefenseTypes.h"
 #include "settings/SettingsTypes.h"
+#include "trolleys/TrolleysTypes.h"
 #include "tutorial/TutorialTypes.h"
 
 namespace app {
@@ -22,9 +24,11 @@ std::span<const Corvel::GameArea> GameAreas() {
         GatheringArea(),     // joystick, walking, mining, pickup, inventory
         LighthousesArea(),   // lit zones, day and night
         ConstructionArea(),  // fill zones, building, delivery
-        EconomyArea(),       // market, upgrades
+        EconomyArea(),       // market, upgrades, quests
         HelpersArea(),       // invitations, the helpers' work cycle
+        TrolleysArea(),      // rides along the built lines
         CombatArea(),        // health, enemies, the sword
+        DefenseArea(),       // attack waves on the lighthouses
         SettingsArea(),      // the settings menu and panel, sound
         TutorialArea(),      // the guided first play
     };

@@ -1,10 +1,10 @@
 #include "construction/BuildingSystem.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "construction/FillZoneTrigger.h"
+#include "construction/RepairPrice.h"
 #include "data/GameConfig.h"
 #include "data/GameData.h"
 #include "data/save/PlayerData.h"
@@ -148,10 +148,6 @@ void BuildingSystem::LoadResourcesBuilding(
     const std::vector<std::shared_ptr<Corvel::BuildingLevelUpgrade>>& loadUpgradeHolders,
     ::Building& building) {
     const auto& ownSteps = building.BuildingUpgradsHolder()->BuildingUpgrads;
-    // Full health, or no health to lose, owes nothing.
-    const float missing = building.HealthMax > 0.0f && building.Health < building.HealthMax
-                              ? 1.0f - building.Health / building.HealthMax
-                              : 0.0f;
     const std::size_t steps = std::min(loadUpgradeHolders.size(), ownSteps.size());
     for (std::size_t k = 0; k < steps; ++k) {
         if (!loadUpgradeHolders[k] || !ownSteps[k]) continue;
@@ -161,9 +157,9 @@ void BuildingSystem::LoadResourcesBuilding(
         for (std::size_t j = 0; j < entries; ++j) {
             if (!saved[j] || !own[j]) continue;
             own[j]->Current = saved[j]->Current;
-            own[j]->RepairResourceNeaded = static_cast<std::int32_t>(
-                std::ceil(config->ResourcePercentByPriceRepair() *
-                          static_cast<float>(own[j]->ResourceCount) * missing));
+            own[j]->RepairResourceNeaded =
+                RepairAmount(config->ResourcePercentByPriceRepair(), own[j]->ResourceCount,
+                             building.Health, building.HealthMax);
         }
     }
 }

@@ -2,6 +2,8 @@
 
 #include "economy/EconomyDump.h"
 #include "economy/MarketSystem.h"
+#include "economy/QuestSystem.h"
+#include "economy/QuestUIScreen.h"
 #include "economy/UpgradeButton.h"
 #include "economy/UpgradeSystem.h"
 #include "economy/UpgradeUIScreen.h"
@@ -49,6 +51,22 @@ void RegisterEconomyTypes(engine::TypeRegistry& registry) {
         .Field("upgradeEffect", &UpgradeSystem::upgradeEffect)
         .Field("swordUpgradeTutorFinguer", &UpgradeSystem::swordUpgradeTutorFinguer)
         .Field("inventoryUpgradeTutorFinguer", &UpgradeSystem::inventoryUpgradeTutorFinguer);
+    registry.Component<QuestUIScreen>("QuestUIScreen")
+        .Base<Corvel::UIScreen>()
+        .Field("QuestPanel", &QuestUIScreen::QuestPanel)
+        .Field("QuestDiscriptions", &QuestUIScreen::QuestDiscriptions)
+        .Field("QuestDiscriptions2", &QuestUIScreen::QuestDiscriptions2)
+        .Field("RewardText", &QuestUIScreen::RewardText)
+        .Field("RewardText2", &QuestUIScreen::RewardText2)
+        .Field("QuestIconComplete", &QuestUIScreen::QuestIconComplete)
+        .Field("ClaimWindow", &QuestUIScreen::ClaimWindow)
+        .Field("ClaimButton", &QuestUIScreen::ClaimButton)
+        .Field("ClaimButton2", &QuestUIScreen::ClaimButton2)
+        .Field("CloseButton", &QuestUIScreen::CloseButton)
+        .Field("DollarIcon", &QuestUIScreen::DollarIcon)
+        .Field("SpawnDollarIconPoint", &QuestUIScreen::SpawnDollarIconPoint)
+        .Field("DollarCounter", &QuestUIScreen::DollarCounter);
+    registry.Component<QuestSystem>("QuestSystem");
 }
 
 Corvel::GameArea EconomyArea() {

@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "GameDriver.h"
 #include "support/ContentCopy.h"
 #include "support/ControlledGame.h"
 #include "support/PlayDriver.h"
 
+using economy_test::Player;
 using nlohmann::json;
 using testing_support::ControlledGame;
 using Player = testing_support::PlayDriver;

@@ -83,6 +83,32 @@ TEST_P(Layout, EachWindowFitsTheScreenAndNoButtonsOverlap) {
     ExpectFitsAndApart(shop, size);
 }
 
+TEST_P(Layout, TheQuestPanelAndItsClaimWindowFitTheScreenBesideTheMarketButton) {
+    const engine::Vec2 size = GetParam();
+    engine::Json templates = engine::Json::array();
+    for (int i = 0; i < 15; ++i)
+        templates.push_back({{"Index", i},
+                             {"CollectForCompletedQuest", 10},
+                             {"PreDiscription", "Sell"},
+                             {"PostDiscription", "wood or stone"}});
+    EconomyWorld game;
+    game.Launch({{"QuestSave", templates}});
+    game.world.scene->Module<engine::ScreenInfo>().Resize(static_cast<int>(size.x),
+                                                          static_cast<int>(size.y));
+    game.world.StepSeconds(2.5f);  // the panel has come in
+    ASSERT_TRUE(game.Player().QuestSave);
+    game.Player().QuestSave->CollectedProgress = 10;
+    game.world.Step();
+    ASSERT_TRUE(game.Economy("QuestClaimCanvas/ClaimWindow").activeSelf());
+    std::vector<Placed> shown = Lay(game.Economy("QuestCanvas"));
+    const auto window = Lay(game.Economy("QuestClaimCanvas"));
+    const auto market = Lay(game.Economy("MarketCanvas"));
+    EXPECT_GT(window.size(), 10u);
+    shown.insert(shown.end(), window.begin(), window.end());
+    shown.insert(shown.end(), market.begin(), market.end());
+    ExpectFitsAndApart(shown, size);
+}
+
 // Phones 9:16 and 9:19.5, a tablet, a small and a landscape desktop window.
 INSTANTIATE_TEST_SUITE_P(Screens, Layout,
                          ::testing::Values(engine::Vec2(1080, 1920), engine::Vec2(1170, 2532),

@@ -142,6 +142,7 @@ bool ProjectItem(UiDrawItem& item, const Mat4& viewProjection, Vec2 viewport, fl
         item.unitScale *= zoom;
     }
     item.quad = {origin.pixel, x.pixel - origin.pixel, screenUp};
+    item.upright = true;
     item.space = UiSpace::Screen;
     item.world = Mat4(1.0f);
     depth = canvasOrigin.depth;
