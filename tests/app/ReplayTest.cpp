@@ -13,16 +13,16 @@
 #include <string>
 #include <vector>
 
+#include "economy/GameDriver.h"
 #include "engine/prefs/PrefsStore.h"
 #include "support/ContentCopy.h"
 #include "support/ControlledGame.h"
 #include "support/GameBinary.h"
-#include "support/PlayDriver.h"
 
 using namespace testing_support;
 using nlohmann::json;
 using testing_support::ControlledGame;
-using testing_support::PlayDriver;
+using PlayDriver = economy_test::Player;
 
 namespace fs = std::filesystem;
 

@@ -11,12 +11,10 @@
 #include "GameDriver.h"
 #include "support/ContentCopy.h"
 #include "support/ControlledGame.h"
-#include "support/PlayDriver.h"
 
 using economy_test::Player;
 using nlohmann::json;
 using testing_support::ControlledGame;
-using Player = testing_support::PlayDriver;
 
 namespace {
 
