@@ -15,6 +15,7 @@
 #include "engine/ui/UiSnapshot.h"
 #include "engine/world/EngineModules.h"
 #include "framework/boot/Bootstrap.h"
+#include "framework/save/PlayerDataInstaller.h"
 
 namespace app {
 
@@ -34,6 +35,18 @@ engine::PrefsStore OpenStore(const std::filesystem::path& dir) {
 
 GameHost::GameHost(HostSettings settings)
     : settings_(std::move(settings)), prefs_(OpenStore(settings_.saveDir)) {
+    constexpr const char* saveKey = Corvel::PlayerDataInstaller::saveKey;
+    if (settings_.startRecord) {
+        if (*settings_.startRecord)
+            prefs_.SetString(saveKey, **settings_.startRecord);
+        else
+            prefs_.DeleteKey(saveKey);
+    }
+    if (settings_.recordFile)
+        recorder_ = std::make_unique<Recorder>(
+            *settings_.recordFile,
+            RecordingStart{settings_.seed, settings_.width, settings_.height,
+                           ContentHash(settings_.contentDir), prefs_.Find(saveKey)});
     RegisterAllTypes(registry_);
     resources_ = std::make_unique<engine::Resources>(registry_, settings_.contentDir);
     RegisterAllLoaders(*resources_);
@@ -69,6 +82,12 @@ void GameHost::BuildScene() {
 }
 
 std::optional<std::string> GameHost::Queue(const InputAction& action) {
+    auto error = QueueNow(action);
+    if (!error && recorder_) recorder_->Input(frames_, action);
+    return error;
+}
+
+std::optional<std::string> GameHost::QueueNow(const InputAction& action) {
     auto& input = scene_->Module<engine::Input>();
     const engine::Vec2 at(action.x, action.y);
     switch (action.kind) {
@@ -92,7 +111,10 @@ std::optional<std::string> GameHost::Queue(const InputAction& action) {
 
 void GameHost::Step(float dt) {
     if (!scene_) return;
+    if (recorder_) recorder_->FrameTime(frames_, dt);
+    hold_.Apply(held_, scene_->time());
     scene_->Step(dt);
+    ++frames_;
     if (!checked_) CheckStartedGame();
     if (auto reload = scene_->Module<engine::SceneRequests>().TakeLoadRequest()) {
         scene_.reset();  // the old root component saves as it goes
@@ -111,14 +133,28 @@ void GameHost::CheckStartedGame() {
     throw engine::ContentError(first.file, first.place, first.message);
 }
 
+void GameHost::HoldClock(bool held) {
+    if (held == held_) return;
+    held_ = held;
+    if (recorder_) recorder_->Hold(frames_, held);
+}
+
 void GameHost::Resize(int width, int height) {
+    if (recorder_) recorder_->Resize(frames_, width, height);
     settings_.width = width;
     settings_.height = height;
     if (scene_) scene_->Module<engine::ScreenInfo>().Resize(width, height);
 }
 
 void GameHost::Shutdown() {
+    if (recorder_) recorder_->End(frames_);
+    recorder_.reset();
     scene_.reset();
+}
+
+void GameHost::Save() {
+    if (scene_)
+        if (Corvel::Bootstrap* root = Corvel::Bootstrap::Instance()) root->SaveGame();
 }
 
 nlohmann::json GameHost::Dump() const {

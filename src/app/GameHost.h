@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/PauseHold.h"
+#include "app/Recording.h"
 #include "app/ScriptedInput.h"
 #include "engine/audio/Mixer.h"
 #include "engine/content/Resources.h"
@@ -24,6 +26,11 @@ struct HostSettings {
     std::uint64_t seed = 1;
     int width = 1080;
     int height = 1920;
+    // Where to record the run; none: not recorded.
+    std::optional<std::filesystem::path> recordFile;
+    // A replay's starting record, put in the store before the game loads (none: no record, as on
+    // a first launch); unset: the store is used as it is.
+    std::optional<std::optional<std::string>> startRecord;
     // The device's sound mixer and browser, when the game has a window (DeviceServices).
     std::shared_ptr<engine::Mixer> mixer;
     engine::Browser::Backend browser;
@@ -44,8 +51,16 @@ class GameHost {
     std::optional<std::string> Queue(const InputAction& action);
     void Step(float dt);
     void Resize(int width, int height);
-    // Ends the scene the way closing the game does (the root component saves).
+    // Holds the game clock still from the next frame on while `held` (the window minimised or
+    // unfocused), giving back the game's own time scale after.
+    void HoldClock(bool held);
+    // Frames stepped so far, across scene reloads.
+    long frames() const { return frames_; }
+    // Ends the scene the way closing the game does (the root component saves), and the
+    // recording.
     void Shutdown();
+    // Saves the player record now, the way every save goes; nothing while no game runs.
+    void Save();
 
     nlohmann::json Dump() const;
     nlohmann::json UiReport() const;
@@ -57,6 +72,7 @@ class GameHost {
     const HostSettings& settings() const { return settings_; }
 
   private:
+    std::optional<std::string> QueueNow(const InputAction& action);
     std::optional<std::string> QueueClick(const std::string& path);
     void BuildScene();
     // Authored content that breaks a rule of the game stops start-up like a loading error.
@@ -70,6 +86,10 @@ class GameHost {
     std::unique_ptr<engine::Resources> resources_;
     std::unique_ptr<engine::Scene> scene_;
     bool checked_ = false;
+    long frames_ = 0;
+    bool held_ = false;
+    PauseHold hold_;
+    std::unique_ptr<Recorder> recorder_;
 };
 
 }  // namespace app

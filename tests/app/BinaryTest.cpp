@@ -17,6 +17,11 @@ TEST(Binary, ExitCodesForBadCommandLineAndInput) {
                       (dir / "in.jsonl").string())
                   .exitCode,
               2);
+    // A replay would replace the save it runs with: never the player's own by default.
+    std::ofstream(dir / "rec.jsonl")
+        << R"({"type":"recording","version":1,"seed":1,"size":[10,10],"content":"","record":null})"
+        << "\n";
+    EXPECT_EQ(RunGame("--headless --frames 1 --input " + (dir / "rec.jsonl").string()).exitCode, 2);
 }
 
 TEST(Binary, UnusableSaveStoreStopsWithCodeFourAndLeavesTheFile) {

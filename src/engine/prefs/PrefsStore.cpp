@@ -146,10 +146,10 @@ bool IsPrefsShape(const std::vector<Column>& columns) {
            value.primaryKey == 0;
 }
 
-// Makes sure the file holds our table, creating it only in a database that holds nothing yet.
-void EnsureSchema(sqlite3* db, const std::string& path) {
+// Makes sure the file holds our table; `mayCreate` makes it in a database that holds nothing yet.
+void EnsureSchema(sqlite3* db, const std::string& path, bool mayCreate = true) {
     const SchemaSurvey survey = SurveySchema(db, path);
-    if (survey.objects == 0) {
+    if (survey.objects == 0 && mayCreate) {
         Execute(db, path, kCreateTable);
         return;
     }
@@ -282,6 +282,19 @@ PrefsStore PrefsStore::Open(const std::filesystem::path& directory) {
     return PrefsStore(std::make_unique<Impl>(path, std::move(db)));
 }
 
+PrefsStore PrefsStore::OpenReadOnly(const std::filesystem::path& directory) {
+    const std::string path = (directory / kFileName).string();
+    CheckDirectory(directory, path);
+    std::error_code ec;
+    if (fs::symlink_status(path, ec).type() == fs::file_type::not_found)
+        ThrowOpenError(path, "there is no preference store in \"" + directory.string() + "\"");
+    CheckAccess(path, R_OK, "cannot be read", path);
+    DbHandle db = OpenDatabase(path, SQLITE_OPEN_READONLY);
+    sqlite3_busy_timeout(db.get(), 1000);
+    EnsureSchema(db.get(), path, false);
+    return PrefsStore(std::make_unique<Impl>(path, std::move(db)));
+}
+
 PrefsStore PrefsStore::InMemory() {
     const std::string path(kInMemoryPath);
     DbHandle db = OpenDatabase(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
@@ -338,6 +351,17 @@ float PrefsStore::GetFloat(std::string_view key, float fallback) const {
     const std::optional<std::string> text = Find(key);
     if (!text) return fallback;
     return ParseWhole<float>(*text).value_or(fallback);
+}
+
+PrefsStore::Entries PrefsStore::All() const {
+    StmtHandle stmt =
+        Prepare(impl_->db.get(), impl_->path, "SELECT key, value FROM prefs ORDER BY key");
+    Entries out;
+    int rc = sqlite3_step(stmt.get());
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(stmt.get()))
+        out.emplace_back(ColumnText(stmt.get(), 0), ColumnText(stmt.get(), 1));
+    if (rc != SQLITE_DONE) impl_->Fail("read", "every key");
+    return out;
 }
 
 void PrefsStore::SetString(std::string_view key, std::string_view value) {
