@@ -123,15 +123,19 @@ const std::vector<Component*>& Scene::Order() {
 
 template <class Call>
 void Scene::ForEachRunning(Call call) {
-    // A copy: callbacks may add components, which join from the next pass on.
-    const std::vector<Component*> snapshot = Order();
-    for (Component* c : snapshot)
+    // Callbacks may add components, which join from the next pass on: the order is only rebuilt
+    // between passes, and a removed component stays in memory until the end of the frame.
+    const std::vector<Component*>& order = Order();
+    for (std::size_t i = 0, n = order.size(); i < n; ++i) {
+        Component* c = order[i];
         if (c->live_ && c->started_ && !c->destroyRequested()) call(*c);
+    }
 }
 
 void Scene::RunStarts() {
-    const std::vector<Component*> snapshot = Order();
-    for (Component* c : snapshot) {
+    const std::vector<Component*>& order = Order();
+    for (std::size_t i = 0, n = order.size(); i < n; ++i) {
+        Component* c = order[i];
         if (c->live_ && !c->started_ && !c->destroyRequested()) {
             c->started_ = true;
             c->Start();
