@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL_ttf.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -42,6 +43,19 @@ glm::ivec2 Font::measure(std::string_view utf8) const {
         throw FontError(std::string("cannot measure text: ") + TTF_GetError());
     }
     return size;
+}
+
+std::optional<Font::GlyphPlacement> Font::placement(char32_t codePoint) const {
+    if (!TTF_GlyphIsProvided32(font_.get(), codePoint)) return std::nullopt;
+    int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+    if (TTF_GlyphMetrics32(font_.get(), codePoint, &minX, &maxX, &minY, &maxY, &advance) != 0)
+        return std::nullopt;
+    // A text's image starts at the leftmost ink or the pen, whichever is further left.
+    return GlyphPlacement{std::min(0, minX), advance};
+}
+
+int Font::kerning(char32_t previous, char32_t next) const {
+    return TTF_GetFontKerningSizeGlyphs32(font_.get(), previous, next);
 }
 
 Image Font::render(std::string_view utf8) const {

@@ -467,6 +467,7 @@ void Renderer::Impl::drawOverlay(const RenderFrame& frame, const RenderAssets& a
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - start) * 6), GL_UNSIGNED_INT,
                        offset(start * 6 * sizeof(std::uint32_t)));
         ++stats.drawCalls;
+        ++stats.overlayDrawCalls;
         start = end;
     }
     glBindVertexArray(0);

@@ -16,6 +16,7 @@ struct RenderStats {
     int particles = 0;
     int shadows = 0;
     int overlayQuads = 0;
+    int overlayDrawCalls = 0;  // of drawCalls
 };
 
 // Draws frames with OpenGL ES 3.0 into the current context's default framebuffer: opaque items

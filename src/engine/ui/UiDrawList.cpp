@@ -143,6 +143,7 @@ bool ProjectItem(UiDrawItem& item, const Mat4& viewProjection, Vec2 viewport, fl
     }
     item.quad = {origin.pixel, x.pixel - origin.pixel, screenUp};
     item.space = UiSpace::Screen;
+    item.projected = true;
     item.world = Mat4(1.0f);
     depth = canvasOrigin.depth;
     return true;

@@ -40,7 +40,8 @@ struct RadialFill {
 struct UiDrawItem {
     UiDrawKind kind = UiDrawKind::Image;
     UiSpace space = UiSpace::Screen;
-    Mat4 world{1.0f};  // World items: canvas plane (x, y, 0) to world space
+    bool projected = false;  // a world item turned into a screen item by ProjectWorldItems
+    Mat4 world{1.0f};        // World items: canvas plane (x, y, 0) to world space
     int sortingOrder = 0;
     Ref<GameObject> source;
 
