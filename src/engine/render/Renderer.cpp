@@ -309,6 +309,7 @@ GLuint Renderer::Impl::gpuTexture(TextureHandle handle, const RenderAssets& asse
     const Image& stored = fits ? image : padded;
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, stored.width, stored.height, 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, stored.rgba.data());
+    ++stats.textureUploads;
     gpu.used = {static_cast<float>(image.width) / stored.width,
                 static_cast<float>(image.height) / stored.height};
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);

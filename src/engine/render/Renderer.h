@@ -17,6 +17,7 @@ struct RenderStats {
     int shadows = 0;
     int overlayQuads = 0;
     int overlayDrawCalls = 0;  // of drawCalls
+    int textureUploads = 0;
 };
 
 // Draws frames with OpenGL ES 3.0 into the current context's default framebuffer: opaque items
