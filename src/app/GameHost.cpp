@@ -6,6 +6,7 @@
 #include "engine/content/ContentError.h"
 #include "engine/graphics/GraphicsTypes.h"
 #include "engine/input/Input.h"
+#include "engine/nav/NavigationModule.h"
 #include "engine/runtime/SceneRequests.h"
 #include "engine/runtime/ScreenInfo.h"
 #include "engine/sdk/AnalyticsModule.h"
@@ -48,6 +49,7 @@ void GameHost::InstallModules(engine::Scene& scene) {
         scene, engine::EngineServices{prefs_, registry_, resources_.get(),
                                       engine::AnalyticsModule::OutboxIn(settings_.saveDir),
                                       settings_.width, settings_.height});
+    scene.Module<engine::NavigationModule>().SetWaitForBake(settings_.waitForNavmesh);
     // After the engine's modules: the camera is placed once routines and tweens have run.
     engine::InstallGraphicsModules(scene);
 }

@@ -22,6 +22,9 @@ struct HostSettings {
     std::uint64_t seed = 1;
     int width = 1080;
     int height = 1920;
+    // The frame after a background navmesh bake started waits for it, so it arrives in the same
+    // frame on every machine; a free windowed run takes it once ready instead of stalling.
+    bool waitForNavmesh = true;
 };
 
 // Owns what outlives a scene (the preference store, the type registry, the content folder) and

@@ -58,6 +58,9 @@ int main(int argc, char** argv) {
     settings.contentDir =
         options.contentDir ? std::filesystem::path(*options.contentDir) : LK_DEFAULT_CONTENT_DIR;
     settings.seed = options.seed;
+    // Only free play in a window goes on without the navmesh; a driven run or one with a fixed
+    // frame time stays repeatable.
+    settings.waitForNavmesh = options.headless || options.control || options.dt.has_value();
     if (options.width) {
         settings.width = *options.width;
         settings.height = *options.height;
