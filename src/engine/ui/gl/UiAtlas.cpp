@@ -28,7 +28,7 @@ void UiAtlas::Clear() {
     shelfX_ = kWhiteSide;
     shelfY_ = 0;
     shelfHeight_ = kWhiteSide;
-    changed_ = true;
+    whole_ = true;
 }
 
 std::optional<UiAtlas::Region> UiAtlas::Add(const Image& image) {
@@ -45,9 +45,15 @@ std::optional<UiAtlas::Region> UiAtlas::Add(const Image& image) {
     const Vec2 min(static_cast<float>(shelfX_ + kBorder), static_cast<float>(shelfY_ + kBorder));
     const Region region{min / float(kSize),
                         (min + Vec2(float(image.width), float(image.height))) / float(kSize)};
+    if (dirtyEnd_ <= dirtyFirst_) {
+        dirtyFirst_ = shelfY_;
+        dirtyEnd_ = shelfY_ + h;
+    } else {
+        dirtyFirst_ = std::min(dirtyFirst_, shelfY_);
+        dirtyEnd_ = std::max(dirtyEnd_, shelfY_ + h);
+    }
     shelfX_ += w;
     shelfHeight_ = std::max(shelfHeight_, h);
-    changed_ = true;
     return region;
 }
 
@@ -63,9 +69,16 @@ void UiAtlas::Blit(const Image& image, int x0, int y0) {
 }
 
 void UiAtlas::Publish() {
-    if (!changed_) return;
-    assets_.setTexture(texture_, pixels_);
-    changed_ = false;
+    if (!whole_ && dirtyEnd_ <= dirtyFirst_) return;
+    // What was added lies in a band of shelves: only those rows go.
+    if (whole_) {
+        assets_.setTexture(texture_, pixels_);
+    } else {
+        assets_.setTextureRows(texture_, dirtyFirst_, dirtyEnd_ - dirtyFirst_,
+                               pixels_.pixel(0, dirtyFirst_));
+    }
+    whole_ = false;
+    dirtyFirst_ = dirtyEnd_ = 0;
     ++publishCount_;
 }
 

@@ -50,7 +50,9 @@ class UiAtlas {
     int shelfX_ = 0;
     int shelfY_ = 0;
     int shelfHeight_ = 0;
-    bool changed_ = true;
+    bool whole_ = true;   // the whole image changed (it started over) since it was handed over
+    int dirtyFirst_ = 0;  // else the rows [dirtyFirst_, dirtyEnd_) did
+    int dirtyEnd_ = 0;
     int publishCount_ = 0;
 };
 
