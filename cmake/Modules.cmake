@@ -19,6 +19,13 @@ function(lk_module name)
   target_link_libraries(${name} PUBLIC ${M_DEPS})
 endfunction()
 
+# lk_area(NAME DIR <dir> [DIRS ...] DEPS ...): a game area's library, as lk_module, that the host
+# program links without naming it (the areas' list in code is src/app/GameAreas.cpp).
+function(lk_area name)
+  lk_module(${name} ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY LK_GAME_AREAS ${name})
+endfunction()
+
 # lk_test(NAME DIR <dir> DEPS <targets...>): one GoogleTest program from every .cpp under <dir>.
 function(lk_test name)
   cmake_parse_arguments(T "" "DIR" "DEPS" ${ARGN})

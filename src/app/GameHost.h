@@ -9,10 +9,12 @@
 #include <nlohmann/json.hpp>
 
 #include "app/ScriptedInput.h"
+#include "engine/audio/Mixer.h"
 #include "engine/content/Resources.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/Scene.h"
 #include "engine/prefs/PrefsStore.h"
+#include "engine/runtime/Browser.h"
 
 namespace app {
 
@@ -25,6 +27,9 @@ struct HostSettings {
     // The frame after a background navmesh bake started waits for it, so it arrives in the same
     // frame on every machine; a free windowed run takes it once ready instead of stalling.
     bool waitForNavmesh = true;
+    // The device's sound mixer and browser, when the game has a window (DeviceServices).
+    std::shared_ptr<engine::Mixer> mixer;
+    engine::Browser::Backend browser;
 };
 
 // Owns what outlives a scene (the preference store, the type registry, the content folder) and

@@ -1,9 +1,6 @@
 #include "app/StateDump.h"
 
-#include "app/dump/ConstructionDump.h"
-#include "app/dump/EconomyDump.h"
-#include "app/dump/GatheringDump.h"
-#include "app/dump/UnitsDump.h"
+#include "app/GameAreas.h"
 #include "data/GameData.h"
 #include "data/save/PlayerData.h"
 #include "engine/content/RecordWriter.h"
@@ -60,11 +57,10 @@ nlohmann::json DumpState(const engine::Scene& scene, const engine::TypeRegistry&
         dump["PlayerData"] = nlohmann::json::parse(writer.Write(*root->PlayerData()).dump());
     }
     if (root && root->GameData()) dump["GameData"] = GameDataSection(*root->GameData());
-    AddGatheringSections(dump, scene);
-    if (root && root->GameData() && root->PlayerData())
-        AddConstructionSections(dump, *root->GameData(), *root->PlayerData());
-    AddEconomySections(dump, scene);
-    AddUnitsSections(dump, scene, registry);
+    const Corvel::DumpContext context{scene, registry, root ? root->GameData().get() : nullptr,
+                                      root ? root->PlayerData().get() : nullptr};
+    for (const Corvel::GameArea& area : GameAreas())
+        if (area.addDumpSections) area.addDumpSections(dump, context);
     dump["screens"] = OpenScreens();
     if (const auto* input = scene.GetModule<engine::Input>()) {
         const engine::Vec2 at = input->pointerPosition();

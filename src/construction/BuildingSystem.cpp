@@ -16,6 +16,7 @@
 #include "data/world/PosChecker.h"
 #include "data/world/TrolleyBuilding.h"
 #include "engine/core/Scene.h"
+#include "engine/core/WhileAlive.h"
 #include "engine/signal/SignalHub.h"
 #include "framework/boot/Bootstrap.h"
 #include "lighthouses/LighthouseLight.h"
@@ -42,10 +43,8 @@ void BuildingSystem::OnInit() {
                                      engine::TemplateRef(config->StoneTransitionPrefab()));
     auto& hub = scene().Module<engine::SignalHub>();
     onLighthouseUpgradeSignal = &hub.Get<OnLighthouseUpgradeSignal>();
-    engine::Ref<BuildingSystem> self(this);
-    hub.Get<OnPutResourceForBuildingSignal>().AddListener([self](engine::Ref<::Building> b) {
-        if (self) self->Building(b);
-    });
+    hub.Get<OnPutResourceForBuildingSignal>().AddListener(
+        engine::WhileAlive(this, &BuildingSystem::Building));
     // The zones of the level hold their data; their reaction to the player comes with them here.
     FillZoneTrigger::AttachAll(game->Level->gameObject());
     LoadingAllBuildings();

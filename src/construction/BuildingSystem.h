@@ -88,7 +88,6 @@ class BuildingSystem : public Corvel::GameSystem {
     void ShakeVisual(::Building& building);
 
     void KindFollowUps(::Building& building, std::int32_t newLevel);
-    void AddQuestProgress(std::int32_t questIndex);
     void SpawnUpgradeEffect(const engine::Vec3& at);
 
     std::shared_ptr<Corvel::BuildingUpgradsHolder> PersistedHolder(

@@ -5,6 +5,7 @@
 #include "construction/BuildingSystem.h"
 #include "data/GameData.h"
 #include "data/save/PlayerData.h"
+#include "data/save/QuestKind.h"
 #include "data/signals/OnLighthouseUpgradeSignal.h"
 #include "data/world/Building.h"
 #include "data/world/BuildingUpgradeUICanvas.h"
@@ -109,31 +110,26 @@ void BuildingSystem::KindFollowUps(::Building& building, std::int32_t newLevel) 
             send("build_lighthouse" + number);
             player->LighthousOpenedCount += 1;
             Save();
-            AddQuestProgress(9);
+            Corvel::CreditQuest(*player, Corvel::QuestKind::OpenLighthouse);
         } else if (newLevel >= 2) {
             send("upgrade_lighthouse" + number + "_lvl" + std::to_string(newLevel));
-            AddQuestProgress(2);
+            Corvel::CreditQuest(*player, Corvel::QuestKind::UpgradeLighthouse);
         }
     } else if (auto* line = dynamic_cast<TrolleyBuilding*>(&building)) {
         const auto trolley = line->GetTrolley();
         send("build_trolley" + std::to_string(Position(level.Trolleys(), trolley.get())));
         line->OnBuilding();
         player->TrolleyBuildCompletedCount += 1;
-        AddQuestProgress(10);
+        Corvel::CreditQuest(*player, Corvel::QuestKind::BuildTrolley);
     } else if (UpgradeShop* shop = Carried(building, level.UpgradeShops())) {
         send("build_shop" + std::to_string(Position(level.UpgradeShops(), shop)));
-        AddQuestProgress(3);
+        Corvel::CreditQuest(*player, Corvel::QuestKind::UpgradeShop);
     } else if (auto* house = dynamic_cast<HelperBuilding*>(&building)) {
         send("build_house" + std::to_string(Position(level.HelperBuildings(),
                                                      static_cast<const HelperBuilding*>(house))));
         player->HouseBuildCompletedCount += 1;
-        AddQuestProgress(14);
+        Corvel::CreditQuest(*player, Corvel::QuestKind::BuildHelperHouse);
     }
-}
-
-void BuildingSystem::AddQuestProgress(std::int32_t questIndex) {
-    if (player->QuestSave && player->QuestSave->Index == questIndex)
-        player->QuestSave->CollectedProgress += 1;
 }
 
 void BuildingSystem::SpawnUpgradeEffect(const engine::Vec3& at) {

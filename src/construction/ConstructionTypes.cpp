@@ -1,6 +1,7 @@
 #include "construction/ConstructionTypes.h"
 
 #include "construction/BuildingSystem.h"
+#include "construction/ConstructionDump.h"
 #include "construction/FillZoneTrigger.h"
 #include "engine/content/TypeBuilder.h"
 
@@ -9,4 +10,8 @@ void RegisterConstructionTypes(engine::TypeRegistry& registry) {
         .Field("ResTransitionDuration", &BuildingSystem::ResTransitionDuration)
         .Field("BuildingUpgradeEffect", &BuildingSystem::BuildingUpgradeEffect);
     registry.Component<FillZoneTrigger>("FillZoneTrigger");
+}
+
+Corvel::GameArea ConstructionArea() {
+    return {"construction", RegisterConstructionTypes, AddConstructionSections};
 }

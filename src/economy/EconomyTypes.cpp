@@ -1,5 +1,6 @@
 #include "economy/EconomyTypes.h"
 
+#include "economy/EconomyDump.h"
 #include "economy/MarketSystem.h"
 #include "economy/UpgradeButton.h"
 #include "economy/UpgradeSystem.h"
@@ -48,4 +49,8 @@ void RegisterEconomyTypes(engine::TypeRegistry& registry) {
         .Field("upgradeEffect", &UpgradeSystem::upgradeEffect)
         .Field("swordUpgradeTutorFinguer", &UpgradeSystem::swordUpgradeTutorFinguer)
         .Field("inventoryUpgradeTutorFinguer", &UpgradeSystem::inventoryUpgradeTutorFinguer);
+}
+
+Corvel::GameArea EconomyArea() {
+    return {"economy", RegisterEconomyTypes, AddEconomySections};
 }

@@ -6,6 +6,8 @@
 #include "data/GameConfig.h"
 #include "data/GameData.h"
 #include "data/save/PlayerData.h"
+#include "data/save/QuestKind.h"
+#include "engine/core/WhileAlive.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiText.h"
 
@@ -34,13 +36,9 @@ void MarketSystem::OnInit() {
     game->TutorFinguerOnSell = TutorFinguerOnSell;
     game->Rays = Rays;
 
-    const engine::Ref<MarketSystem> self = this;
-    const auto bind = [&self](const engine::Ref<engine::Button>& button,
-                              void (MarketSystem::*handler)()) {
-        if (!button) return;
-        button->onClick.Add([self, handler] {
-            if (self) (self.get()->*handler)();
-        });
+    const auto bind = [this](const engine::Ref<engine::Button>& button,
+                             void (MarketSystem::*handler)()) {
+        if (button) button->onClick.Add(engine::WhileAlive(this, handler));
     };
     bind(OpenCloseMarketButton, &MarketSystem::OnOpenCloseMarket);
     bind(SellWoodButton, &MarketSystem::SellWood);
@@ -77,17 +75,10 @@ void MarketSystem::SellAll() {
 
 void MarketSystem::Sell(Corvel::Currency& holding, std::int32_t pricePerPiece) {
     const std::int32_t sold = holding.Value;
-    CreditSellingQuest(sold);
+    Corvel::CreditQuest(*player, Corvel::QuestKind::SellAtMarket, sold);
     TakeFromStack(sold);
     holding.Value = 0;
     player->Money->Value += sold * pricePerPiece;
-}
-
-void MarketSystem::CreditSellingQuest(std::int32_t sold) {
-    const auto& quest = player->QuestSave;
-    if (!quest || quest->Index != kSellingQuestIndex) return;
-    quest->CollectedProgress =
-        std::min(quest->CollectForCompletedQuest, quest->CollectedProgress + sold);
 }
 
 void MarketSystem::TakeFromStack(std::int32_t pieces) {

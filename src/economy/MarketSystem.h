@@ -41,7 +41,6 @@ class MarketSystem : public Corvel::GameSystem {
     engine::Ref<engine::GameObject> Rays;
 
     // The quest kind that sales advance.
-    static constexpr std::int32_t kSellingQuestIndex = 4;
 
     void OnInit() override;
     void OnUpdate() override;
@@ -53,7 +52,6 @@ class MarketSystem : public Corvel::GameSystem {
     void SellAll();
 
     void Sell(Corvel::Currency& holding, std::int32_t pricePerPiece);
-    void CreditSellingQuest(std::int32_t sold);
     void TakeFromStack(std::int32_t pieces);
     void RefreshButtons();
     void RefreshTexts();

@@ -1,10 +1,12 @@
 #include "economy/UpgradeSystem.h"
 
+#include <cassert>
 #include <string>
 
 #include "data/GameConfig.h"
 #include "data/GameData.h"
 #include "data/save/PlayerData.h"
+#include "data/save/QuestKind.h"
 #include "data/units/Player.h"
 #include "data/units/UnitNavMesh.h"
 #include "data/world/FillZoneComponent.h"
@@ -15,12 +17,14 @@
 #include "engine/anim/Animator.h"
 #include "engine/content/TreeCloner.h"
 #include "engine/core/Scene.h"
+#include "engine/core/WhileAlive.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/runtime/ContentAccess.h"
 #include "engine/sdk/PelkinSDK.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiText.h"
 #include "framework/boot/Bootstrap.h"
+#include "framework/utils/Required.h"
 
 namespace {
 
@@ -42,18 +46,20 @@ const char* EventPrefix(UpgradeType track) {
     return "";
 }
 
-std::int32_t QuestIndex(UpgradeType track) {
+Corvel::QuestKind QuestOf(UpgradeType track) {
     switch (track) {
         case UpgradeType::Sword:
-            return 5;
+            return Corvel::QuestKind::UpgradeSword;
         case UpgradeType::Axe:
-            return 12;
+            return Corvel::QuestKind::UpgradeAxe;
         case UpgradeType::Pick:
-            return 13;
+            return Corvel::QuestKind::UpgradePick;
         case UpgradeType::Inventory:
-            return 8;
+            return Corvel::QuestKind::UpgradeBackpack;
     }
-    return -1;
+    // Every track has its quest; a new track without one is caught here in debug builds.
+    assert(false && "an upgrade track without a quest kind");
+    return Corvel::QuestKind::UpgradeSword;
 }
 
 }  // namespace
@@ -63,13 +69,9 @@ void UpgradeSystem::OnInit() {
     game->SwordUpgradeTutorFinguer = swordUpgradeTutorFinguer;
     game->InventoryUpgradeTutorFinguer = inventoryUpgradeTutorFinguer;
 
-    const engine::Ref<UpgradeSystem> self = this;
-    const auto bind = [&self](const engine::Ref<engine::Button>& button,
-                              void (UpgradeSystem::*handler)()) {
-        if (!button) return;
-        button->onClick.Add([self, handler] {
-            if (self) (self.get()->*handler)();
-        });
+    const auto bind = [this](const engine::Ref<engine::Button>& button,
+                             void (UpgradeSystem::*handler)()) {
+        if (button) button->onClick.Add(engine::WhileAlive(this, handler));
     };
     const auto buttonOf = [this](UpgradeType track) {
         const auto upgrade = ButtonOf(track);
@@ -84,17 +86,12 @@ void UpgradeSystem::OnInit() {
 }
 
 void UpgradeSystem::SubscribesShopTriggers() {
-    if (!game->Level) return;
-    const engine::Ref<UpgradeSystem> self = this;
+    if (!Corvel::Required(*this, game->Level, "GameData.Level")) return;
     for (const auto& shop : game->Level->UpgradeShops()) {
         if (!shop || !shop->FillZoneComponent()) continue;
         FillZoneComponent& zone = *shop->FillZoneComponent();
-        zone.OnFillComplete.Add([self] {
-            if (self) self->ShopEnter();
-        });
-        zone.OnFillExit.Add([self] {
-            if (self) self->ShopExit();
-        });
+        zone.OnFillComplete.Add(engine::WhileAlive(this, &UpgradeSystem::ShopEnter));
+        zone.OnFillExit.Add(engine::WhileAlive(this, &UpgradeSystem::ShopExit));
     }
 }
 
@@ -123,8 +120,7 @@ void UpgradeSystem::Purchase(UpgradeType track) {
     player->Money->Value -= Price(track);
     level = bought + 1;
     engine::PelkinSDK::CustomEvent(scene(), EventPrefix(track) + std::to_string(bought + 2));
-    if (player->QuestSave && player->QuestSave->Index == QuestIndex(track))
-        player->QuestSave->CollectedProgress += 1;
+    Corvel::CreditQuest(*player, QuestOf(track));
     if (auto* haptics = scene().GetModule<engine::Haptics>()) haptics->Pulse();
     ApplyUpgradesValue();
 }

@@ -2,6 +2,7 @@
 
 #include "engine/content/TypeBuilder.h"
 #include "framework/ui/UIScreen.h"
+#include "gathering/GatheringDump.h"
 #include "gathering/inventory/GameUIScreen.h"
 #include "gathering/inventory/InventorySystem.h"
 #include "gathering/inventory/PickupSystem.h"
@@ -36,4 +37,8 @@ void RegisterGatheringTypes(engine::TypeRegistry& registry) {
     registry.Component<RefreshResourceSpotSystem>("RefreshResourceSpotSystem");
     registry.Component<PickupSystem>("PickupSystem");
     registry.Component<InventorySystem>("InventorySystem");
+}
+
+Corvel::GameArea GatheringArea() {
+    return {"gathering", RegisterGatheringTypes, AddGatheringSections};
 }

@@ -6,6 +6,7 @@
 #include "lighthouses/BiomeSystem.h"
 #include "lighthouses/LightChanger.h"
 #include "lighthouses/LighthouseSystem.h"
+#include "lighthouses/LighthousesDump.h"
 #include "lighthouses/ZoomOutLighthouseUpgrade.h"
 
 void RegisterLighthousesTypes(engine::TypeRegistry& registry) {
@@ -26,4 +27,8 @@ void RegisterLighthousesTypes(engine::TypeRegistry& registry) {
         .Field("CaveBiomeStone", &BiomeSystem::CaveBiomeStone)
         .Field("ToxicBiomeWood", &BiomeSystem::ToxicBiomeWood)
         .Field("ToxicBiomeStone", &BiomeSystem::ToxicBiomeStone);
+}
+
+Corvel::GameArea LighthousesArea() {
+    return {"lighthouses", RegisterLighthousesTypes, AddLighthousesSections};
 }

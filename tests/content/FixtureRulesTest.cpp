@@ -213,6 +213,13 @@ INSTANTIATE_TEST_SUITE_P(
     Rules, BrokenConfig,
     testing::Values(Case{"FourteenQuests", kConfigFile, [](Json& c) { c["QuestSave"].erase(14); },
                          kConfigFile, "QuestSave", "at least 15"},
+                    Case{"QuestOfNoKind", kConfigFile,
+                         [](Json& c) {
+                             Json extra = c["QuestSave"][0];
+                             extra["Index"] = 15;
+                             c["QuestSave"].push_back(extra);
+                         },
+                         kConfigFile, "QuestSave/15", "nothing would ever credit it"},
                     Case{"QuestOutOfPlace", kConfigFile,
                          [](Json& c) { c["QuestSave"][3]["Index"] = 4; }, kConfigFile,
                          "QuestSave/3", "Index is its position"},

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "GatheringWorld.h"
-#include "app/dump/GatheringDump.h"
 #include "data/units/AnimationListener.h"
+#include "gathering/GatheringDump.h"
+#include "support/AreaDump.h"
 
 using gathering_test::GatheringWorld;
 using gathering_test::SpotSpec;
@@ -20,8 +21,7 @@ TEST(GatheringDump, ShowsThePlayerAndEverySpotByName) {
     game.Step();
     game.ThePlayer().AnimationListener()->OnAnimationEvent();
 
-    nlohmann::json dump;
-    app::AddGatheringSections(dump, *game.world.scene);
+    const nlohmann::json dump = testing_support::DumpOf(AddGatheringSections, *game.world.scene);
     const nlohmann::json& player = dump["Player"];
     EXPECT_EQ(player["position"], nlohmann::json::array({1.0f, 0.0f, -2.0f}));
     EXPECT_EQ(player["animator"]["Mining Wood"], true);

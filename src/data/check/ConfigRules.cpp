@@ -4,6 +4,7 @@
 #include "data/check/ContentCheck.h"
 #include "data/check/TemplateProbe.h"
 #include "data/check/TemplateRules.h"
+#include "data/save/QuestKind.h"
 #include "data/systems/LoadingSystem.h"
 #include "engine/content/Resources.h"
 #include "engine/ui/SpriteShapes.h"
@@ -12,15 +13,19 @@ namespace content_check {
 
 namespace {
 
-// The scripted quest order hands out quest indexes 0 to 14 by position.
-constexpr std::size_t kFixedQuests = 15;
+// One template per quest kind, in kind order: the systems credit quests by kind, and the
+// scripted order hands out indexes 0 to 14 by position.
+constexpr auto kQuestKinds = static_cast<std::size_t>(Corvel::kQuestKindCount);
 
 void CheckQuests(const Corvel::GameConfig& config, const std::string& file, Report& report) {
     const auto& quests = config.QuestSave();
-    if (quests.size() < kFixedQuests)
+    if (quests.size() < kQuestKinds)
         report.Add(file, "QuestSave",
                    "has " + std::to_string(quests.size()) +
                        " quest templates; the fixed order needs at least 15");
+    if (quests.size() > kQuestKinds)
+        report.Add(file, "QuestSave/" + std::to_string(kQuestKinds),
+                   "is a quest of no kind: nothing would ever credit it (there are 15 kinds)");
     for (std::size_t i = 0; i < quests.size(); ++i) {
         const std::string place = "QuestSave/" + std::to_string(i);
         const auto& quest = quests[i];

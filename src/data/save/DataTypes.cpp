@@ -4,6 +4,7 @@
 #include "data/GameConfig.h"
 #include "data/ResourceType.h"
 #include "data/save/PlayerData.h"
+#include "data/save/QuestKind.h"
 #include "engine/content/TypeBuilder.h"
 
 namespace Corvel {
@@ -63,6 +64,21 @@ void RegisterDataTypes(engine::TypeRegistry& registry) {
     registry.Enum<ResourceType>("ResourceType", {{"Money", ResourceType::Money},
                                                  {"Wood", ResourceType::Wood},
                                                  {"Stone", ResourceType::Stone}});
+    registry.Enum<QuestKind>("QuestKind", {{"CollectWood", QuestKind::CollectWood},
+                                           {"CollectStone", QuestKind::CollectStone},
+                                           {"UpgradeLighthouse", QuestKind::UpgradeLighthouse},
+                                           {"UpgradeShop", QuestKind::UpgradeShop},
+                                           {"SellAtMarket", QuestKind::SellAtMarket},
+                                           {"UpgradeSword", QuestKind::UpgradeSword},
+                                           {"KillEnemy", QuestKind::KillEnemy},
+                                           {"InviteHelper", QuestKind::InviteHelper},
+                                           {"UpgradeBackpack", QuestKind::UpgradeBackpack},
+                                           {"OpenLighthouse", QuestKind::OpenLighthouse},
+                                           {"BuildTrolley", QuestKind::BuildTrolley},
+                                           {"DefendLighthouse", QuestKind::DefendLighthouse},
+                                           {"UpgradeAxe", QuestKind::UpgradeAxe},
+                                           {"UpgradePick", QuestKind::UpgradePick},
+                                           {"BuildHelperHouse", QuestKind::BuildHelperHouse}});
     registry.Enum<DropItmes>("DropItmes", {{"Sword1", DropItmes::Sword1},
                                            {"Sword2", DropItmes::Sword2},
                                            {"Sword3", DropItmes::Sword3},

@@ -1,10 +1,12 @@
 #include "data/world/WorldTypes.h"
 
+#include "data/DataTypes.h"
 #include "data/systems/SystemTypes.h"
 #include "data/units/EnemySpawner.h"
 #include "data/units/Helper.h"
 #include "data/units/Player.h"
 #include "data/units/UnitTypes.h"
+#include "data/units/UnitsDump.h"
 #include "data/world/Backpack.h"
 #include "data/world/Biome.h"
 #include "data/world/Building.h"
@@ -233,4 +235,17 @@ void RegisterWorldTypes(engine::TypeRegistry& registry) {
     RegisterWorldEntityTypes(registry);
     RegisterUnitTypes(registry);
     RegisterStartupSystemTypes(registry);
+}
+
+namespace {
+
+void RegisterDataAreaTypes(engine::TypeRegistry& registry) {
+    RegisterDataTypes(registry);
+    RegisterWorldTypes(registry);
+}
+
+}  // namespace
+
+Corvel::GameArea DataArea() {
+    return {"data", RegisterDataAreaTypes, AddUnitsSections};
 }

@@ -6,14 +6,17 @@
 #include "data/GameConfig.h"
 #include "data/GameData.h"
 #include "data/save/PlayerData.h"
+#include "data/save/QuestKind.h"
 #include "data/signals/OnPickUpItemSignal.h"
 #include "data/units/Player.h"
 #include "data/world/PickUpItem.h"
 #include "engine/core/Scene.h"
+#include "engine/core/WhileAlive.h"
 #include "engine/input/Input.h"
 #include "engine/signal/SignalHub.h"
 #include "engine/tween/TweenManager.h"
 #include "framework/boot/Bootstrap.h"
+#include "framework/utils/Required.h"
 
 namespace {
 
@@ -48,11 +51,8 @@ void InventorySystem::OnInit() {
         config->InventoryBaseCapacityEffect() +
         player->InventoryLevel * config->InventoryMultiplyPerUpgradeLevelCapacityEffect();
 
-    engine::Ref<InventorySystem> self = this;
     scene().Module<engine::SignalHub>().Get<OnPickUpItemSignal>().AddListener(
-        [self](engine::Ref<PickUpItem> item) {
-            if (self) self->AddItem(item);
-        });
+        engine::WhileAlive(this, &InventorySystem::AddItem));
 }
 
 void InventorySystem::OnUpdate() {
@@ -74,13 +74,17 @@ void InventorySystem::AddItem(engine::Ref<PickUpItem> item) {
     const ResourceType type = item->ResourceType();
     if (auto holding = player->Reousrces.find(type); holding != player->Reousrces.end())
         holding->second->Value += value;
-    const auto& quest = player->QuestSave;
-    if (quest && quest->Index == static_cast<std::int32_t>(type)) quest->CollectedProgress += value;
+    if (type != ResourceType::Money)
+        Corvel::CreditQuest(*player,
+                            type == ResourceType::Wood ? Corvel::QuestKind::CollectWood
+                                                       : Corvel::QuestKind::CollectStone,
+                            value);
     if (Corvel::Bootstrap* root = Corvel::Bootstrap::Instance()) root->SaveGame();
 }
 
 void InventorySystem::AnimateBag() {
-    if (!game->Player || !game->Player->Bag()) return;
+    if (!Corvel::Required(*this, game->Player, "GameData.Player")) return;
+    if (!Corvel::Required(*game->Player, game->Player->Bag(), "Bag")) return;
     engine::GameObject& bag = *game->Player->Bag();
     auto& tweens = scene().Module<engine::TweenManager>();
     tweens.Rewind(bag.transform());
@@ -105,7 +109,7 @@ void InventorySystem::AnimateBag() {
 }
 
 void InventorySystem::ShowCounters() {
-    if (!screen) return;
+    if (!Corvel::Required(*this, screen, "screen (GameUIScreen)")) return;
     SetText(screen->InventoryCapacityText, std::to_string(game->InventoryCurrentCapacity) + "/" +
                                                std::to_string(game->InventoryMaxCapacity));
     SetText(screen->MoneyCounterText, std::to_string(player->Money->Value));

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "app/dump/ConstructionDump.h"
 #include "construction/BuildingSystem.h"
+#include "construction/ConstructionDump.h"
 #include "lighthouses/LighthouseSystem.h"
+#include "lighthouses/LighthousesDump.h"
 #include "lighthouses/support/IslandJson.h"
+#include "support/AreaDump.h"
 
 using namespace island;
 
@@ -19,8 +21,8 @@ TEST(ConstructionDump, ListsBuildingsWithTheirKindStepAndTheLighthousesWithTheir
                  IslandWorld::Add<BuildingSystem>(state);
              });
     w.StepSeconds(1.05f);
-    nlohmann::json dump;
-    app::AddConstructionSections(dump, w.Game(), w.Record());
+    nlohmann::json dump = testing_support::DumpOf(AddConstructionSections, w.scene());
+    dump.update(testing_support::DumpOf(AddLighthousesSections, w.scene()));
 
     const nlohmann::json tower = dump["Buildings"][0];
     EXPECT_EQ(tower["name"], "Tower");

@@ -14,7 +14,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "construction/ConstructionTypes.h"
 #include "data/GameConfig.h"
 #include "data/GameData.h"
 #include "data/save/PlayerData.h"
@@ -29,7 +28,6 @@
 #include "framework/save/PlayerDataInstaller.h"
 #include "framework/states/GameStateComponent.h"
 #include "framework/states/GameSystem.h"
-#include "lighthouses/LighthousesTypes.h"
 #include "support/GameRoot.h"
 #include "support/TestWorld.h"
 
@@ -37,19 +35,9 @@ namespace island {
 
 using Json = nlohmann::json;
 
-// The shared registry with what this area adds (and drawing, while the host does not yet
-// register it itself).
+// The shared registry: every type the host registers.
 inline engine::TypeRegistry& Registry() {
-    engine::TypeRegistry& registry = testing_support::TestWorld::registry();
-    static const bool extended = [&registry] {
-        if (!registry.Find("MeshRenderer")) engine::RegisterGraphicsTypes(registry);
-        if (!registry.Find("LighthouseSystem")) RegisterLighthousesTypes(registry);
-        if (!registry.Find("BuildingSystem")) RegisterConstructionTypes(registry);
-        registry.Validate();
-        return true;
-    }();
-    (void)extended;
-    return registry;
+    return testing_support::TestWorld::registry();
 }
 
 // Hands the level to the systems after it, and books the saved counters the way the inventory
@@ -115,13 +103,7 @@ class IslandWorld {
 
     // Quits (the record is saved as the scene goes) and starts again over the same store.
     void Relaunch(const Json& level, const Systems& systems) {
-        world.log.reset();
-        world.scene.reset();
-        world.scene = std::make_unique<engine::Scene>(1);
-        world.log = std::make_unique<engine::LogCapture>(world.scene->log());
-        engine::InstallEngineModules(
-            *world.scene, engine::EngineServices{world.prefs, Registry(), &world.resources,
-                                                 std::nullopt, 1080, 1920});
+        world.NewScene();
         if (!world.scene->GetModule<engine::GraphicsModule>())
             engine::InstallGraphicsModules(*world.scene);
         saves = 0;

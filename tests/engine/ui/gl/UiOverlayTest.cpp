@@ -5,15 +5,13 @@
 
 #include "engine/ui/UiTestScene.h"
 #include "engine/ui/gl/UiOverlay.h"
+#include "support/Near.h"
+
+using testing_support::ExpectNear;
 
 using namespace uitest;
 
 namespace {
-
-void ExpectVec(Vec2 actual, Vec2 expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-3f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-3f);
-}
 
 std::uint8_t Alpha(const engine::Image& image, int x, int y) {
     return image.pixel(x, y)[3];
@@ -58,8 +56,8 @@ TEST(UiOverlay, ImagesBecomeQuadsWithTheirCropRoundingAndShapeFromOneAtlas) {
     };
 
     // The bottom 40 % of a 200-pixel square, plain white.
-    ExpectVec(quads[0].position, {170, 380});
-    ExpectVec(quads[0].size, {200, 80});
+    ExpectNear(quads[0].position, {170, 380}, 1e-3f);
+    ExpectNear(quads[0].size, {200, 80}, 1e-3f);
     EXPECT_EQ(quads[0].uvMin, quads[0].uvMax);
     EXPECT_EQ(alphaAt(quads[0].uvMin), 255);
 
