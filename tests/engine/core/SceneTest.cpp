@@ -187,8 +187,8 @@ class Meddler : public Component {
 }  // namespace
 
 TEST(Scene, ComponentsAddedOrDestroyedDuringAPassTakeEffectFromTheNextPass) {
+    Journal j;  // outlives the scene, whose probes still write as it goes
     Scene scene;
-    Journal j;
     Component* victim = nullptr;
     GameObject& a = scene.CreateObject("a");
     a.AddComponent<Meddler>(j, victim);
