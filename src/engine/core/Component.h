@@ -54,7 +54,7 @@ class Component : public Object {
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
-    bool live_ = false;  // OnEnable delivered without a matching OnDisable
+    bool live_ = false;         // OnEnable delivered without a matching OnDisable
     unsigned char silent_ = 0;  // the frame callbacks left as they are in this class
 };
 
