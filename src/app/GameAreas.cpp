@@ -3,11 +3,14 @@
 #include <array>
 
 #include "analytics/AnalyticsTypes.h"
+#include "combat/CombatTypes.h"
 #include "construction/ConstructionTypes.h"
 #include "data/world/WorldTypes.h"
 #include "economy/EconomyTypes.h"
 #include "gathering/GatheringTypes.h"
+#include "helpers/HelpersTypes.h"
 #include "lighthouses/LighthousesTypes.h"
+#include "lighthouses/defense/DefenseTypes.h"
 #include "settings/SettingsTypes.h"
 #include "tutorial/TutorialTypes.h"
 
@@ -21,6 +24,9 @@ std::span<const Corvel::GameArea> GameAreas() {
         LighthousesArea(),   // lit zones, day and night
         ConstructionArea(),  // fill zones, building, delivery
         EconomyArea(),       // market, upgrades
+        HelpersArea(),       // invitations, the helpers' work cycle
+        CombatArea(),        // health, enemies, the sword
+        DefenseArea(),       // attack waves on the lighthouses
         SettingsArea(),      // the settings menu and panel, sound
         TutorialArea(),      // the guided first play
     };

@@ -1,16 +1,20 @@
 #include "construction/BuildingSystem.h"
 
 #include <algorithm>
-#include <cmath>
+#include <string>
 
 #include "construction/FillZoneTrigger.h"
+#include "construction/RepairPrice.h"
 #include "data/GameConfig.h"
 #include "data/GameData.h"
 #include "data/save/PlayerData.h"
 #include "data/signals/OnLighthouseUpgradeSignal.h"
 #include "data/signals/OnPutResourceForBuildingSignal.h"
+#include "data/units/Helper.h"
 #include "data/units/Player.h"
+#include "data/units/ShakeRotater.h"
 #include "data/world/Building.h"
+#include "data/world/HelperBuilding.h"
 #include "data/world/Level.h"
 #include "data/world/Lighthouse.h"
 #include "data/world/PosChecker.h"
@@ -18,6 +22,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/WhileAlive.h"
 #include "engine/signal/SignalHub.h"
+#include "engine/ui/UiText.h"
 #include "framework/boot/Bootstrap.h"
 #include "lighthouses/LighthouseLight.h"
 #include "lighthouses/PosCheckerLight.h"
@@ -45,11 +50,47 @@ void BuildingSystem::OnInit() {
     onLighthouseUpgradeSignal = &hub.Get<OnLighthouseUpgradeSignal>();
     hub.Get<OnPutResourceForBuildingSignal>().AddListener(
         engine::WhileAlive(this, &BuildingSystem::Building));
+    InitializeHelperBuilding();
     // The zones of the level hold their data; their reaction to the player comes with them here.
     FillZoneTrigger::AttachAll(game->Level->gameObject());
     LoadingAllBuildings();
     InitializeLightHouse();
     InitializeeBuildingPriceHolders();
+}
+
+void BuildingSystem::InitializeHelperBuilding() {
+    const ::Level& level = *game->Level;
+    game->HelpersNotActive = level.Helpers();
+    game->HelpersActive.clear();
+    for (const auto& house : level.HelperBuildings()) {
+        if (!house) continue;
+        house->Resources.clear();
+        house->Resources.insert_or_assign(ResourceType::Wood, {});
+        house->Resources.insert_or_assign(ResourceType::Stone, {});
+    }
+    for (const auto& helper : level.Helpers()) {
+        ::HelperBuilding* house = helper ? helper->HelperBuilding().get() : nullptr;
+        if (!house) continue;
+        house->HelpersWorkingThis += 1;
+        if (house->HelpersCapacityUIText())
+            house->HelpersCapacityUIText()->text = "0/" + std::to_string(house->HelpersWorkingThis);
+    }
+    for (const auto& save : player->HelperSaves) {
+        if (!save) continue;
+        const auto& helpers = level.Helpers();
+        const auto found = std::find_if(helpers.begin(), helpers.end(),
+                                        [&save](const auto& h) { return h && h->ID == save->ID; });
+        // An ID the level does not have is skipped; one saved twice is restored once.
+        if (found == helpers.end()) continue;
+        const engine::Ref<Helper>& helper = *found;
+        if (std::find(game->HelpersActive.begin(), game->HelpersActive.end(), helper) !=
+            game->HelpersActive.end())
+            continue;
+        game->HelpersActive.push_back(helper);
+        std::erase(game->HelpersNotActive, helper);
+        if (helper->HelperBuilding()) helper->HelperBuilding()->HasHelper = true;
+        if (helper->ShakeRotater()) helper->ShakeRotater()->Stop();
+    }
 }
 
 void BuildingSystem::LoadingAllBuildings() {
@@ -107,10 +148,6 @@ void BuildingSystem::LoadResourcesBuilding(
     const std::vector<std::shared_ptr<Corvel::BuildingLevelUpgrade>>& loadUpgradeHolders,
     ::Building& building) {
     const auto& ownSteps = building.BuildingUpgradsHolder()->BuildingUpgrads;
-    // Full health, or no health to lose, owes nothing.
-    const float missing = building.HealthMax > 0.0f && building.Health < building.HealthMax
-                              ? 1.0f - building.Health / building.HealthMax
-                              : 0.0f;
     const std::size_t steps = std::min(loadUpgradeHolders.size(), ownSteps.size());
     for (std::size_t k = 0; k < steps; ++k) {
         if (!loadUpgradeHolders[k] || !ownSteps[k]) continue;
@@ -120,9 +157,9 @@ void BuildingSystem::LoadResourcesBuilding(
         for (std::size_t j = 0; j < entries; ++j) {
             if (!saved[j] || !own[j]) continue;
             own[j]->Current = saved[j]->Current;
-            own[j]->RepairResourceNeaded = static_cast<std::int32_t>(
-                std::ceil(config->ResourcePercentByPriceRepair() *
-                          static_cast<float>(own[j]->ResourceCount) * missing));
+            own[j]->RepairResourceNeaded =
+                RepairAmount(config->ResourcePercentByPriceRepair(), own[j]->ResourceCount,
+                             building.Health, building.HealthMax);
         }
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -20,6 +21,7 @@ struct ResourceTypeForBuildingUpgrade;
 }  // namespace Corvel
 
 class Building;
+class Lighthouse;
 class OnLighthouseUpgradeSignal;
 
 // Keeps every building's progress: writes it into the player record on the first launch and
@@ -63,10 +65,16 @@ class BuildingSystem : public Corvel::GameSystem {
     // Raises the building one level; `upgrade` is its persisted holder.
     void UpgradeBuilding(::Building& building,
                          const std::shared_ptr<Corvel::BuildingUpgradsHolder>& upgrade);
+    // Pays what the damaged building's repair still needs; it returns to full health once
+    // every amount has landed.
+    engine::Routine RepairBuilding(engine::Ref<::Building> building);
 
   private:
     struct Delivery;
+    struct Repair;
+    using Landing = std::function<void(engine::Ref<engine::GameObject> piece)>;
 
+    void InitializeHelperBuilding();
     void LoadingAllBuildings();
     void LoadFirstLaunch(::Building& building);
     void LoadSaved(::Building& building, std::size_t index);
@@ -80,12 +88,18 @@ class BuildingSystem : public Corvel::GameSystem {
     void InitializeeBuildingPriceHolders();
 
     engine::Routine TryBuilding(engine::Ref<::Building> building);
-    void LaunchFlight(const std::shared_ptr<Delivery>& delivery,
-                      const std::shared_ptr<Corvel::ResourceTypeForBuildingUpgrade>& entry);
+    // One piece from the player into the building in two hops; `land` runs when it arrives.
+    void LaunchFlight(engine::Ref<::Building> building, ResourceType resourceType,
+                      float secondHopHeight, Landing land);
     void Land(const std::shared_ptr<Delivery>& delivery,
               const std::shared_ptr<Corvel::ResourceTypeForBuildingUpgrade>& entry,
               engine::Ref<engine::GameObject> piece);
     void ShakeVisual(::Building& building);
+    void LandRepair(const std::shared_ptr<Repair>& repair, std::size_t entry,
+                    engine::Ref<engine::GameObject> piece);
+    void FinishRepair(::Building& building,
+                      const std::shared_ptr<Corvel::BuildingUpgradsHolder>& holder);
+    ::Lighthouse* LighthouseOf(const ::Building& building) const;
 
     void KindFollowUps(::Building& building, std::int32_t newLevel);
     void SpawnUpgradeEffect(const engine::Vec3& at);

@@ -35,11 +35,14 @@ constexpr float kHopMaximum = 0.5f;
 
 void BuildingSystem::Building(engine::Ref<::Building> building) {
     if (resourceTransitions || !building) return;
-    // A damaged building is repaired, not built; that has its own routine.
-    if (building->Health != building->HealthMax) return;
-    if (building->AllBuildingPartCompleted) return;
+    const bool damaged = building->Health != building->HealthMax;
+    // Nothing to build or mend: taking the lock here would leave it set for good.
+    if (!damaged && building->AllBuildingPartCompleted) return;
     resourceTransitions = true;
-    engine::StartRoutine(*this, TryBuilding(building));
+    if (damaged)
+        engine::StartRoutine(*this, RepairBuilding(building));
+    else
+        engine::StartRoutine(*this, TryBuilding(building));
 }
 
 engine::Routine BuildingSystem::TryBuilding(engine::Ref<::Building> building) {
@@ -79,17 +82,20 @@ engine::Routine BuildingSystem::TryBuilding(engine::Ref<::Building> building) {
             stack.erase(stack.begin(),
                         stack.begin() + std::min<std::ptrdiff_t>(count, std::ssize(stack)));
         }
+        engine::Ref<BuildingSystem> self(this);
         for (std::int32_t i = 0; i < count; ++i)
-            LaunchFlight(delivery, entry);
+            LaunchFlight(building, entry->ResourceType, 2.0f,
+                         [self, delivery, entry](engine::Ref<engine::GameObject> piece) {
+                             if (self) self->Land(delivery, entry, piece);
+                         });
     }
     UpdatePriceUI(*building);
     Save();
 }
 
-void BuildingSystem::LaunchFlight(
-    const std::shared_ptr<Delivery>& delivery,
-    const std::shared_ptr<Corvel::ResourceTypeForBuildingUpgrade>& entry) {
-    engine::GameObject& object = GetResourceForTransition(entry->ResourceType);
+void BuildingSystem::LaunchFlight(engine::Ref<::Building> building, ResourceType resourceType,
+                                  float secondHopHeight, Landing land) {
+    engine::GameObject& object = GetResourceForTransition(resourceType);
     engine::Random& random = scene().random();
     const float x = random.RangeFloat(-1.5f, 1.5f);
     const float y = random.RangeFloat(1.0f, 2.5f);
@@ -108,18 +114,16 @@ void BuildingSystem::LaunchFlight(
     engine::Ref<BuildingSystem> self(this);
     engine::Ref<engine::GameObject> piece(&object);
     tweens.Jump(object, PlayerPosition() + offset, 3.0f, 1, firstHop)
-        .OnComplete([self, piece, delivery, entry] {
+        .OnComplete([self, piece, building, secondHopHeight, land = std::move(land)] {
             if (!self || !piece) return;
             auto& hops = self->scene().Module<engine::TweenManager>();
             const float secondHop =
                 self->scene().random().RangeFloat(kHopMaximum, self->ResTransitionDuration);
-            const engine::Vec3 to = delivery->building ? delivery->building->transform().position()
-                                                       : piece->transform().position();
-            hops.Jump(*piece, to, 2.0f, 1, secondHop)
-                .OnComplete(
-                    engine::WhileAlive(self.get(), [piece, delivery, entry](BuildingSystem& s) {
-                        s.Land(delivery, entry, piece);
-                    }));
+            const engine::Vec3 to =
+                building ? building->transform().position() : piece->transform().position();
+            hops.Jump(*piece, to, secondHopHeight, 1, secondHop)
+                .OnComplete(engine::WhileAlive(self.get(),
+                                               [piece, land](BuildingSystem&) { land(piece); }));
         });
 }
 

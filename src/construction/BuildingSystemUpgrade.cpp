@@ -132,6 +132,10 @@ void BuildingSystem::KindFollowUps(::Building& building, std::int32_t newLevel) 
     }
 }
 
+::Lighthouse* BuildingSystem::LighthouseOf(const ::Building& building) const {
+    return game->Level ? Carried(building, game->Level->Lighthouse()) : nullptr;
+}
+
 void BuildingSystem::SpawnUpgradeEffect(const engine::Vec3& at) {
     if (BuildingUpgradeEffect.empty()) return;
     scene().Module<engine::ContentAccess>().resources()->Instantiate(

@@ -475,7 +475,7 @@ def drops(*names):
 SPAWNERS = [
     # position, biome, health, damage, respawn seconds, drop list
     ((-14, -22), "Biome1", 30, 4, 12, drops("Sword1", "Axe1", "Pick1")),
-    ((19, -25), "Biome1", 30, 4, 12, drops("Sword1", "Axe1", "Pick1", "Sword2")),
+    ((11, -23), "Biome1", 30, 4, 12, drops("Sword1", "Axe1", "Pick1", "Sword2")),
     ((-30, -42), "Biome1", 40, 5, 14, drops("Axe2", "Pick2", "Sword2")),
     ((24, -53), "Biome1", 40, 5, 14, drops("Sword2", "Axe2", "Pick2")),
     ((21, -12), "Biome2", 45, 5, 14, drops("Sword2", "Axe2", "Pick2", "Sword3")),
@@ -498,26 +498,59 @@ def spawners():
         for i, ((x, z), biome, hp, dmg, t, drop) in enumerate(SPAWNERS)])
 
 
-# "Hot Trigger" objects ring the lit areas where a spawner's patrol square (4 units each way)
-# reaches into the light a lighthouse gives at its last level; patrols redraw away from them.
+# "Hot Trigger" objects cover the light near a spawner: patrol points drawn within 1.25 of one are
+# drawn again (the probe meets a trigger's sphere 2.6 from its centre). A spawner stands while
+# no light reaches its collider (radius 0.8), so at every level a lighthouse can reach with the
+# spawner still standing, the lit part of its patrol square (4 units each way) must be covered.
+# The lights of lower levels lie inside the largest such light, so covering that one covers
+# them all: a grid of 2 units inside it (no point more than 1.42 from a node) and a ring just
+# outside its edge for the points the grid leaves near the edge.
+
+SPAWNER_REACH = 0.8
+PATROL_HALF = 4.0
+HOT_GRID = 2.0
+HOT_RING = 0.3
+
+
+def largest_standing_light(sx, sz, lx, lz, origin, multiply):
+    d = math.hypot(sx - lx, sz - lz)
+    radii = [light_radius(origin, multiply, lvl) for lvl in range(1, MAX_LEVEL + 1)]
+    standing = [r for r in radii if d > r + SPAWNER_REACH]
+    return max(standing) if standing else None
+
+
+def near_square(x, z, sx, sz, margin):
+    return abs(x - sx) <= PATROL_HALF + margin and abs(z - sz) <= PATROL_HALF + margin
+
+
+def hot_points(sx, sz, lx, lz, radius):
+    points = []
+    steps = int(2 * (PATROL_HALF + HOT_GRID) / HOT_GRID) + 1
+    for i in range(steps):
+        for j in range(steps):
+            x = sx - PATROL_HALF - HOT_GRID + i * HOT_GRID
+            z = sz - PATROL_HALF - HOT_GRID + j * HOT_GRID
+            if math.hypot(x - lx, z - lz) < radius:
+                points.append((x, z))
+    ring = radius + HOT_RING
+    count = int(2 * math.pi * ring / HOT_GRID) + 1
+    for k in range(count):
+        a = 2 * math.pi * k / count
+        x, z = lx + ring * math.sin(a), lz + ring * math.cos(a)
+        if near_square(x, z, sx, sz, 2.0):
+            points.append((x, z))
+    return points
+
 
 def hot_triggers():
     out = []
     for (sx, sz), *_rest in SPAWNERS:
         for (name, (lx, lz), _lvl, origin, multiply, _pr) in LIGHTHOUSES:
-            radius = light_radius(origin, multiply, MAX_LEVEL)
-            d = math.hypot(sx - lx, sz - lz)
-            if d - 5.7 > radius + 0.5:
+            radius = largest_standing_light(sx, sz, lx, lz, origin, multiply)
+            if radius is None or math.hypot(sx - lx, sz - lz) - PATROL_HALF * math.sqrt(2) > radius:
                 continue
-            base = math.atan2(sx - lx, sz - lz)
-            for k in range(-4, 5):
-                a = base + k * 2.4 / (radius + 0.5)
-                x, z = lx + (radius + 0.5) * math.sin(a), lz + (radius + 0.5) * math.cos(a)
-                if abs(x - sx) > 5.5 or abs(z - sz) > 5.5 or not on_land(x, z, 0.5):
-                    continue
-                if math.hypot(x - sx, z - sz) < 2.0:
-                    continue
-                if any(math.hypot(x - o["position"][0], z - o["position"][2]) < 1.2 for o in out):
+            for (x, z) in hot_points(sx, sz, lx, lz, radius):
+                if any(math.hypot(x - o["position"][0], z - o["position"][2]) < 0.8 for o in out):
                     continue
                 out.append(instance("Prefabs/World/HotTrigger", "Hot Trigger", (x, 0, z)))
     return node("Hot Triggers", children=out)

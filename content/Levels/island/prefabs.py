@@ -70,10 +70,11 @@ def write_effects():
 # Health bar over a unit (hidden at full health).
 
 def health_bar(height, color):
+    # Turned after the unit has moved and turned, so that it stays flat to the screen.
     return world_canvas("Health Bar", (140, 22), (0, height, 0), facing_camera(), [
         node("Back", comps=[rect((140, 22)), image("panel", (0.1, 0.1, 0.12, 0.8))]),
         node("Fill", comps=[rect((132, 14)), image("", color, filled=True, method="Horizontal")]),
-    ], active=False)
+    ], extra=[comp("LookAtCameraComponent", lateUpdate=True)], active=False)
 
 
 HEALTH_FILL = "Health Bar/Fill"

@@ -56,19 +56,42 @@ bool LevelGeometry::NearHotTrigger(const engine::Vec3& point) const {
                        [&](const engine::Shape& shape) { return engine::Overlaps(probe, shape); });
 }
 
+namespace {
+
+// Every point of the grid over the patrol square round `origin`, until `visit` returns false.
+template <class Visit>
+void ForPatrolGrid(const engine::Vec3& origin, Visit visit) {
+    const float half = LevelGeometry::kPatrolHalfSize;
+    const int steps = static_cast<int>(2.0f * half / kGridStep);
+    for (int i = 0; i <= steps; ++i)
+        for (int j = 0; j <= steps; ++j)
+            if (!visit(origin + engine::Vec3(-half + kGridStep * i, 0.0f, -half + kGridStep * j)))
+                return;
+}
+
+}  // namespace
+
 float LevelGeometry::FreePatrolShare(const engine::Vec3& origin) const {
     int total = 0;
     int free = 0;
-    const int steps = static_cast<int>(2.0f * kPatrolHalfSize / kGridStep);
-    for (int i = 0; i <= steps; ++i) {
-        for (int j = 0; j <= steps; ++j) {
-            const engine::Vec3 point = origin + engine::Vec3(-kPatrolHalfSize + kGridStep * i, 0.0f,
-                                                             -kPatrolHalfSize + kGridStep * j);
-            ++total;
-            if (OnGround(point) && !NearHotTrigger(point)) ++free;
-        }
-    }
+    ForPatrolGrid(origin, [&](const engine::Vec3& point) {
+        ++total;
+        if (OnGround(point) && !NearHotTrigger(point)) ++free;
+        return true;
+    });
     return total ? static_cast<float>(free) / static_cast<float>(total) : 0.0f;
+}
+
+std::optional<engine::Vec3> LevelGeometry::UncoveredPatrolPoint(const engine::Vec3& origin,
+                                                                const engine::Vec3& centre,
+                                                                float radius) const {
+    std::optional<engine::Vec3> found;
+    ForPatrolGrid(origin, [&](const engine::Vec3& point) {
+        if (HorizontalDistance(point, centre) < radius && OnGround(point) && !NearHotTrigger(point))
+            found = point;
+        return !found;
+    });
+    return found;
 }
 
 }  // namespace content_check

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -31,6 +32,11 @@ class LevelGeometry {
     bool NearHotTrigger(const engine::Vec3& point) const;
     // The share of a grid over the patrol square around `origin` that is ground and clear.
     float FreePatrolShare(const engine::Vec3& origin) const;
+    // A point of that grid that is ground, lies within `radius` of `centre` (on x and z) and has
+    // no "Hot Trigger" near, if there is one: a patrol could be sent there.
+    std::optional<engine::Vec3> UncoveredPatrolPoint(const engine::Vec3& origin,
+                                                     const engine::Vec3& centre,
+                                                     float radius) const;
 
   private:
     std::vector<const engine::GroundRenderer*> grounds_;

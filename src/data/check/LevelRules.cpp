@@ -40,6 +40,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/LightCircles.h"
 #include "framework/utils/CollisionListener.h"
+#include "framework/utils/Format.h"
 
 namespace content_check {
 
@@ -463,6 +464,36 @@ class LevelChecker {
                 Fail(*spawner,
                      "only " + std::to_string(static_cast<int>(share * 100.0f)) +
                          "% of its patrol square is ground away from every \"Hot Trigger\"");
+            for (const auto& lighthouse : level_.Lighthouse())
+                if (lighthouse) PatrolOutOfTheLight(*spawner, *lighthouse);
+        }
+    }
+
+    // While a light leaves the spawner standing, its enemy must not be sent into that light to
+    // burn: the lit part of the patrol square needs "Hot Trigger"s. The lights of lower levels
+    // lie inside the largest such light, so that one is checked.
+    void PatrolOutOfTheLight(const EnemySpawner& spawner, const Lighthouse& lighthouse) {
+        const engine::Collider* body = spawner.gameObject().GetComponent<engine::Collider>();
+        const Building* building = lighthouse.Building().get();
+        if (!body || !building || !building->BuildingUpgradsHolder()) return;
+        const auto& zone = lighthouse.collider();
+        const engine::Vec3 centre =
+            zone ? zone->transform().position() : lighthouse.transform().position();
+        const int levels =
+            static_cast<int>(building->BuildingUpgradsHolder()->BuildingUpgrads.size());
+        for (int level = levels; level >= 1; --level) {
+            const float radius = LightRadius(lighthouse, level);
+            if (engine::Overlaps(engine::Sphere{centre, radius}, body->worldShape())) continue;
+            const auto point =
+                geometry_.UncoveredPatrolPoint(spawner.transform().position(), centre, radius);
+            if (point)
+                Fail(spawner, "its patrol square reaches into the light of '" +
+                                  lighthouse.gameObject().name() + "' at level " +
+                                  std::to_string(level) + " at (" + Corvel::FormatFloat(point->x) +
+                                  ", " + Corvel::FormatFloat(point->z) +
+                                  ") with no \"Hot Trigger\" near: its enemy would walk in and "
+                                  "burn");
+            return;
         }
     }
 

@@ -39,6 +39,7 @@ void PlayerData::Describe(engine::TypeBuilder<PlayerData>& type) {
         .Field("Reousrces", &PlayerData::Reousrces)
         .Field("QuestSaves", &PlayerData::QuestSaves)
         .Field("HelperSaves", &PlayerData::HelperSaves)
+        .Field("DroppedBackpacks", &PlayerData::DroppedBackpacks)
         .Field("BuildingUpgradeSaves", &PlayerData::BuildingUpgradeSaves)
         .Field("ResourceTypeForBuildingUpgrades", &PlayerData::ResourceTypeForBuildingUpgrades)
         .Field("BuildingUpgradsHolders", &PlayerData::BuildingUpgradsHolders)
@@ -112,6 +113,11 @@ void RegisterDataTypes(engine::TypeRegistry& registry) {
         .Field("ScaleInUI", &ItemData::ScaleInUI)
         .Field("Icon", &ItemData::Icon);
     registry.Record<HelperSave>("HelperSave").Field("ID", &HelperSave::ID);
+    registry.Record<BackpackSave>("BackpackSave")
+        .Field("Position", &BackpackSave::Position)
+        .Field("Coin", &BackpackSave::Coin)
+        .Field("Wood", &BackpackSave::Wood)
+        .Field("Stone", &BackpackSave::Stone);
     registry.Record<BuildingUpgradeLevelSave>("BuildingUpgradeLevelSave")
         .Field("Level", &BuildingUpgradeLevelSave::Level)
         .Field("Health", &BuildingUpgradeLevelSave::Health);

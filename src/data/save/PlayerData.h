@@ -54,6 +54,15 @@ struct HelperSave {
     std::int32_t ID = 0;
 };
 
+// A pack the player dropped on dying and has not taken back yet: it lies there again after a
+// restart.
+struct BackpackSave {
+    engine::Vec3 Position{0.0f};
+    std::int32_t Coin = 0;
+    std::int32_t Wood = 0;
+    std::int32_t Stone = 0;
+};
+
 struct BuildingUpgradeLevelSave {
     std::int32_t Level = 0;
     float Health = 0.0f;
@@ -119,6 +128,7 @@ class PlayerData : public Injectable {
     engine::OrderedMap<::ResourceType, std::shared_ptr<Currency>> Reousrces;
     std::vector<std::shared_ptr<Corvel::QuestSave>> QuestSaves;
     std::vector<std::shared_ptr<HelperSave>> HelperSaves;
+    std::vector<std::shared_ptr<BackpackSave>> DroppedBackpacks;
     std::vector<std::shared_ptr<Corvel::BuildingUpgradeLevelSave>> BuildingUpgradeSaves;
     std::vector<std::shared_ptr<Corvel::ResourceTypeForBuildingUpgrade>>
         ResourceTypeForBuildingUpgrades;

@@ -37,6 +37,8 @@ class Enemy : public engine::Component {
     bool LightResistance = false;
     // Templates of the tools it may drop.
     std::vector<engine::TemplateRef> DropItems;
+    // The name of the state routine running it, for the state dump; empty before the first.
+    const char* StateName = "";
 
     const engine::Ref<::UnitNavMesh>& UnitNavMesh() const { return unitNavMesh_; }
     const engine::Ref<engine::Rigidbody>& Rigidbody() const { return rigidbody_; }

@@ -1,11 +1,14 @@
 #include "data/units/UnitsDump.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "data/GameData.h"
 #include "data/units/Damageble.h"
 #include "data/units/Enemy.h"
+#include "data/units/EnemySpawner.h"
 #include "data/units/Helper.h"
+#include "data/world/HelperBuilding.h"
 #include "data/world/Level.h"
 #include "data/world/Trolley.h"
 #include "data/world/TrolleyFillZoneComponent.h"
@@ -16,18 +19,36 @@ namespace {
 using Corvel::DumpNumber;
 using Corvel::DumpPositionOf;
 
+bool Lists(const std::vector<engine::Ref<Enemy>>& list, const Enemy* enemy) {
+    return std::any_of(list.begin(), list.end(),
+                       [enemy](const auto& e) { return e.get() == enemy; });
+}
+
+// A darkness enemy is one its spawner keeps in DarnkensEnemies; an enemy without a spawner
+// came with a wave.
+const char* Kind(const Enemy& enemy, bool inWave) {
+    if (inWave) return "Wave";
+    const EnemySpawner* spawner = enemy.EnemySpawner.get();
+    if (!spawner) return "Wave";
+    return Lists(spawner->DarnkensEnemies(), &enemy) ? "Darkness" : "Regular";
+}
+
 nlohmann::json EnemiesSection(const engine::Scene& scene, const Corvel::GameData& game) {
-    const auto& wave = game.EnemiesInAttackLighthouseEvent;
     nlohmann::json enemies = nlohmann::json::array();
     for (const Enemy* enemy : scene.FindObjectsOfType<Enemy>()) {
         const Damageble* health = enemy->Damageble().get();
-        const bool inWave = std::any_of(wave.begin(), wave.end(),
-                                        [enemy](const auto& e) { return e.get() == enemy; });
+        const bool inWave = Lists(game.EnemiesInAttackLighthouseEvent, enemy);
+        const EnemySpawner* spawner = enemy->EnemySpawner.get();
         enemies.push_back({{"name", enemy->gameObject().name()},
                            {"position", DumpPositionOf(enemy->gameObject())},
                            {"Health", health ? DumpNumber(health->Health) : 0.0},
                            {"HealthMaximum", health ? DumpNumber(health->HealthMaximum) : 0.0},
-                           {"wave", inWave}});
+                           {"wave", inWave},
+                           {"kind", Kind(*enemy, inWave)},
+                           {"state", enemy->StateName},
+                           {"HasTarget", bool(enemy->Target)},
+                           {"spawner", spawner ? nlohmann::json(spawner->gameObject().name())
+                                               : nlohmann::json()}});
     }
     return enemies;
 }
@@ -36,10 +57,14 @@ nlohmann::json HelpersSection(const Level& level, const engine::TypeRegistry& re
     nlohmann::json helpers = nlohmann::json::array();
     for (const auto& helper : level.Helpers()) {
         if (!helper) continue;
-        helpers.push_back({{"name", helper->gameObject().name()},
-                           {"ID", helper->ID},
-                           {"HelperState", registry.EnumName(helper->HelperState)},
-                           {"position", DumpPositionOf(helper->gameObject())}});
+        helpers.push_back(
+            {{"name", helper->gameObject().name()},
+             {"ID", helper->ID},
+             {"HelperState", registry.EnumName(helper->HelperState)},
+             {"position", DumpPositionOf(helper->gameObject())},
+             {"carried", helper->ResourceInStack().size()},
+             {"house", helper->HelperBuilding() ? helper->HelperBuilding()->gameObject().name()
+                                                : std::string()}});
     }
     return helpers;
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+
+#include "data/save/PlayerData.h"
 #include "data/world/BackpackData.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -13,4 +16,6 @@ class Backpack : public engine::Component {
   public:
     ::BackpackData BackpackData;
     engine::Ref<engine::Collider> Collider;
+    // Its entry in the player record while it lies uncollected.
+    std::shared_ptr<Corvel::BackpackSave> Save;
 };

@@ -45,6 +45,10 @@ struct OverlayQuad {
     glm::vec2 uvMax{1.0f, 1.0f};
     float cornerRadius = 0.0f;
     float radialFill = 1.0f;
+    // The quad's x axis on the screen (unit length; its y axis is this turned a quarter
+    // counter-clockwise). A turned quad turns about its centre; position and size are those of
+    // the quad before the turn.
+    glm::vec2 right{1.0f, 0.0f};
 };
 
 struct DirectionalLight {

@@ -456,11 +456,14 @@ void Renderer::Impl::drawOverlay(const RenderFrame& frame, const RenderAssets& a
                               q.radialFill);
         // Bottom left, bottom right, top left, top right; image rows run from the top.
         const glm::vec2 corners[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+        const glm::vec2 centre = q.position + half;
+        const glm::vec2 up(-q.right.y, q.right.x);
         for (glm::vec2 c : corners) {
             const glm::vec2 uv(glm::mix(q.uvMin.x, q.uvMax.x, c.x),
                                glm::mix(q.uvMax.y, q.uvMin.y, c.y));
+            const glm::vec2 local = (c - 0.5f) * q.size;
             overlayScratch.push_back(
-                {q.position + c * q.size, uv * used, q.color, (c - 0.5f) * q.size, shape});
+                {centre + local.x * q.right + local.y * up, uv * used, q.color, local, shape});
         }
     }
     growOverlayIndices(frame.overlay.size());

@@ -160,6 +160,7 @@ bool ProjectItem(UiDrawItem& item, const Mat4& viewProjection, Vec2 viewport, fl
         item.unitScale *= zoom;
     }
     item.quad = {origin.pixel, x.pixel - origin.pixel, screenUp};
+    item.upright = true;
     item.space = UiSpace::Screen;
     item.projected = true;
     item.world = Mat4(1.0f);

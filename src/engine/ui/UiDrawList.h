@@ -46,7 +46,10 @@ struct UiDrawItem {
     int sortingOrder = 0;
     Ref<GameObject> source;
 
-    UiQuad quad;             // the element's rectangle in output space
+    UiQuad quad;  // the element's rectangle in output space
+    // A world item seen through the camera is drawn as an upright box of its projected size;
+    // only a screen element turns with its transform.
+    bool upright = false;
     float unitScale = 1.0f;  // output units per canvas unit (canvas and element scale)
     Vec4 color{1.0f};        // the graphic's colour times its button's tint
     // Image: the sprite shape drawn ("white" for a plain or textured rectangle), and the texture

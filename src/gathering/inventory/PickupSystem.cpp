@@ -1,5 +1,8 @@
 #include "gathering/inventory/PickupSystem.h"
 
+#include <utility>
+#include <vector>
+
 #include "data/GameConfig.h"
 #include "data/GameData.h"
 #include "data/save/PlayerData.h"
@@ -80,6 +83,8 @@ void PickupSystem::CollectBackpack(Backpack& backpack) {
         record->Wood->Value += pack->BackpackData.Wood;
         record->Stone->Value += pack->BackpackData.Stone;
         record->Money->Value += pack->BackpackData.Coin;
+        // Taken back: a restart must not lay it out again.
+        if (pack->Save) std::erase(record->DroppedBackpacks, std::exchange(pack->Save, nullptr));
     });
 }
 

@@ -245,6 +245,17 @@ TEST_F(OffscreenRender, OverlayQuadsSitInPixelsFromTheBottomLeft) {
     EXPECT_EQ(renderer_->stats().textureUploads, 0) << "nothing changed, nothing sent";
 }
 
+TEST_F(OffscreenRender, ATurnedOverlayQuadTurnsAboutItsCentre) {
+    // 60 x 10 lying, turned a quarter: it stands 10 wide and 60 high round (100, 100).
+    frame_.overlay = {
+        {.position = {70, 95}, .size = {60, 10}, .color = {1, 0, 0, 1}, .right = {0, 1}}};
+    const Image image = draw();
+    EXPECT_EQ(pixel(image, {100, 125}).r, 255);
+    EXPECT_EQ(pixel(image, {100, 75}).r, 255);
+    EXPECT_EQ(pixel(image, {125, 100}).r, 0);
+    EXPECT_EQ(pixel(image, {75, 100}).r, 0);
+}
+
 TEST_F(OffscreenRender, TexturesOfAnySizeFillTheirQuadToTheEdge) {
     // 3x3: white with a blue right column. Stored padded, it must still reach the quad's edges.
     Image texture{3, 3, std::vector<std::uint8_t>(36, 255)};

@@ -153,6 +153,8 @@ TEST(UiDrawList, WorldCanvasItemsCarryTheirPlacementAndProjectToTheScreen) {
     ASSERT_EQ(list.items.size(), 2u);
     EXPECT_EQ(list.items[0].source->name(), "Fill");  // world items go under the overlay
     EXPECT_EQ(list.items[0].space, UiSpace::Screen);
+    EXPECT_TRUE(list.items[0].upright) << "drawn as seen, not turned with its canvas";
+    EXPECT_FALSE(list.items[1].upright);
     const UiRect seen = list.items[0].quad.Bounds();
     EXPECT_NEAR(seen.center().x, 500, 1e-2f);
     EXPECT_NEAR(seen.center().y, 500, 1e-2f);

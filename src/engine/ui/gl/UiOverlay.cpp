@@ -72,6 +72,12 @@ std::string EncodeUtf8(char32_t c) {
     return out;
 }
 
+// The direction of the quad's x axis; screen right for an upright or degenerate one.
+Vec2 RightOf(const UiQuad& quad) {
+    const float lx = Length(quad.axisX);
+    return lx > 0.0f ? quad.axisX / lx : Vec2(1.0f, 0.0f);
+}
+
 }  // namespace
 
 UiOverlay::UiOverlay(RenderAssets& assets, std::string fontPath)
@@ -121,8 +127,12 @@ bool UiOverlay::AppendImage(const UiDrawItem& item, std::vector<OverlayQuad>& ov
     const UiRect box = UprightBox(item.quad);
     const UiRect& window = item.unitWindow;
     OverlayQuad q;
-    q.position = box.min + window.min * box.size;
+    q.right = item.upright ? Vec2(1.0f, 0.0f) : RightOf(item.quad);
     q.size = window.size * box.size;
+    // A cropped window sits off the box's centre along the box's own, possibly turned, axes.
+    const Vec2 offset = (window.center() - Vec2(0.5f)) * box.size;
+    const Vec2 up(-q.right.y, q.right.x);
+    q.position = box.center() + offset.x * q.right + offset.y * up - q.size * 0.5f;
     q.color = item.color;
     q.texture = atlas_.texture();
     q.uvMin = q.uvMax = atlas_.white();

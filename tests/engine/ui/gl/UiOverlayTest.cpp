@@ -78,6 +78,27 @@ TEST(UiOverlay, ImagesBecomeQuadsWithTheirCropRoundingAndShapeFromOneAtlas) {
                 1e-3f);
 }
 
+TEST(UiOverlay, ATurnedImageKeepsItsSizeAndCentreAndTurnsItsQuad) {
+    UiScene ui(540, 960);  // canvas units are half pixels here
+    Canvas& canvas = ui.AddCanvas();
+    UiImage& arrow = ui.AddImage(canvas.gameObject(), "Arrow", {100, 0}, 100);
+    arrow.gameObject().GetComponent<RectTransform>()->sizeDelta = {100, 40};
+    arrow.transform().SetLocalEulerAngles({0, 0, 90});
+    arrow.type = ImageType::Filled;
+    arrow.fillMethod = FillMethod::Horizontal;
+    arrow.fillAmount = 0.5f;
+
+    RenderAssets assets;
+    UiOverlay overlay(assets);
+    std::vector<OverlayQuad> quads;
+    overlay.Append(BuildUiDrawList(ui.scene), quads);
+    ASSERT_EQ(quads.size(), 1u);
+    ExpectNear(quads[0].right, {0, 1});
+    ExpectNear(quads[0].size, {25, 20});
+    // The kept left half of the 50 x 20 pixel bar lies below the centre once turned.
+    ExpectNear(quads[0].position + quads[0].size * 0.5f, {320, 480 - 12.5f});
+}
+
 namespace {
 
 // The quads of one text, as one box.
