@@ -12,6 +12,7 @@
 #include "lighthouses/LighthousesTypes.h"
 #include "lighthouses/defense/DefenseTypes.h"
 #include "settings/SettingsTypes.h"
+#include "trolleys/TrolleysTypes.h"
 #include "tutorial/TutorialTypes.h"
 
 namespace app {
@@ -23,9 +24,10 @@ std::span<const Corvel::GameArea> GameAreas() {
         GatheringArea(),     // joystick, walking, mining, pickup, inventory
         LighthousesArea(),   // lit zones, day and night
         ConstructionArea(),  // fill zones, building, delivery
-        EconomyArea(),       // market, upgrades
+        EconomyArea(),       // market, upgrades, quests, loot
         HelpersArea(),       // invitations, the helpers' work cycle
-        CombatArea(),        // health, enemies, the sword
+        TrolleysArea(),      // rides along the built lines
+        CombatArea(),        // health, enemies, the sword, death and respawn, the dark
         DefenseArea(),       // attack waves on the lighthouses
         SettingsArea(),      // the settings menu and panel, sound
         TutorialArea(),      // the guided first play

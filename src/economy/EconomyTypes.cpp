@@ -1,7 +1,12 @@
 #include "economy/EconomyTypes.h"
 
+#include "economy/CreateMoneySystem.h"
+#include "economy/DropItemsSystem.h"
 #include "economy/EconomyDump.h"
+#include "economy/InFrontOfCamera.h"
 #include "economy/MarketSystem.h"
+#include "economy/QuestSystem.h"
+#include "economy/QuestUIScreen.h"
 #include "economy/UpgradeButton.h"
 #include "economy/UpgradeSystem.h"
 #include "economy/UpgradeUIScreen.h"
@@ -49,6 +54,33 @@ void RegisterEconomyTypes(engine::TypeRegistry& registry) {
         .Field("upgradeEffect", &UpgradeSystem::upgradeEffect)
         .Field("swordUpgradeTutorFinguer", &UpgradeSystem::swordUpgradeTutorFinguer)
         .Field("inventoryUpgradeTutorFinguer", &UpgradeSystem::inventoryUpgradeTutorFinguer);
+    registry.Component<QuestUIScreen>("QuestUIScreen")
+        .Base<Corvel::UIScreen>()
+        .Field("QuestPanel", &QuestUIScreen::QuestPanel)
+        .Field("QuestDiscriptions", &QuestUIScreen::QuestDiscriptions)
+        .Field("QuestDiscriptions2", &QuestUIScreen::QuestDiscriptions2)
+        .Field("RewardText", &QuestUIScreen::RewardText)
+        .Field("RewardText2", &QuestUIScreen::RewardText2)
+        .Field("QuestIconComplete", &QuestUIScreen::QuestIconComplete)
+        .Field("ClaimWindow", &QuestUIScreen::ClaimWindow)
+        .Field("ClaimButton", &QuestUIScreen::ClaimButton)
+        .Field("ClaimButton2", &QuestUIScreen::ClaimButton2)
+        .Field("CloseButton", &QuestUIScreen::CloseButton)
+        .Field("DollarIcon", &QuestUIScreen::DollarIcon)
+        .Field("SpawnDollarIconPoint", &QuestUIScreen::SpawnDollarIconPoint)
+        .Field("DollarCounter", &QuestUIScreen::DollarCounter);
+    registry.Component<QuestSystem>("QuestSystem");
+    registry.Component<CreateMoneySystem>("CreateMoneySystem");
+    registry.Component<DropItemsSystem>("DropItemsSystem")
+        .Field("ClaimButton", &DropItemsSystem::ClaimButton)
+        .Field("Icon", &DropItemsSystem::Icon)
+        .Field("Effectext", &DropItemsSystem::Effectext)
+        .Field("ItemWindow", &DropItemsSystem::ItemWindow)
+        .Field("ItemPoint", &DropItemsSystem::ItemPoint);
+    registry.Component<InFrontOfCamera>("InFrontOfCamera")
+        .Field("distance", &InFrontOfCamera::distance)
+        .Field("drop", &InFrontOfCamera::drop)
+        .Field("turnSpeed", &InFrontOfCamera::turnSpeed);
 }
 
 Corvel::GameArea EconomyArea() {

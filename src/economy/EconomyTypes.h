@@ -3,8 +3,9 @@
 #include "engine/content/TypeRegistry.h"
 #include "framework/area/GameArea.h"
 
-// The market and upgrade systems, the upgrade screen and its buttons, and the effect lifetime,
-// with their fields. Needs the framework's UIScreen and the engine's UI types registered first.
+// The market, upgrade and loot systems, the upgrade screen and its buttons, and the point the
+// item window shows a tool at, with their fields. Needs the framework's UIScreen and the engine's
+// UI types registered first.
 void RegisterEconomyTypes(engine::TypeRegistry& registry);
 
 // The area as the host program lists it: the registration above and its dump sections.

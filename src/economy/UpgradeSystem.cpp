@@ -12,6 +12,7 @@
 #include "data/world/FillZoneComponent.h"
 #include "data/world/Level.h"
 #include "data/world/UpgradeShop.h"
+#include "economy/ItemBonus.h"
 #include "economy/UpgradeButton.h"
 #include "economy/UpgradePricing.h"
 #include "engine/anim/Animator.h"
@@ -151,8 +152,9 @@ void UpgradeSystem::ApplyAnimationSpeeds() {
     if (!game->Player || !game->Player->UnitNavMesh()) return;
     const auto& animator = game->Player->UnitNavMesh()->Animator();
     if (!animator) return;
-    animator->SetFloat("Axe Speed", game->AxeSpeed);
-    animator->SetFloat("Pick Speed", game->PickSpeed);
+    // A claimed axe or pick adds the bonus its window announced.
+    animator->SetFloat("Axe Speed", loot::WithToolBonus(game->AxeSpeed, player->AxeItemData));
+    animator->SetFloat("Pick Speed", loot::WithToolBonus(game->PickSpeed, player->PickItemData));
 }
 
 void UpgradeSystem::WriteTexts() {

@@ -59,9 +59,10 @@ class Walker {
         return false;
     }
 
+    // The spawner's regular enemy: the dark wakes others beside it.
     static json EnemyOf(const json& d) {
         for (const auto& e : d["Enemies"])
-            if (e["spawner"] == kSpawner) return e;
+            if (e["spawner"] == kSpawner && e["kind"] == "Regular") return e;
         return nullptr;
     }
 
@@ -103,7 +104,7 @@ TEST(CombatEndToEnd, WalkingIntoTheDarkStartsAFightThatTheSwordWins) {
     EXPECT_TRUE(fought) << "the sword came out";
     EXPECT_LT(lowest, 40.0f) << "its health fell";
     EXPECT_TRUE(Walker::EnemyOf(d).is_null()) << "the enemy is gone";
-    EXPECT_EQ(d["PlayerData"]["EnemiesKilled"], 1);
+    EXPECT_GE(d["PlayerData"]["EnemiesKilled"], 1);
     EXPECT_FALSE(d["GameData"]["PlayerIsDeath"].get<bool>());
     EXPECT_EQ(game.Finish(), 0) << game.ErrorLog();
 }

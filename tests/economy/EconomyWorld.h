@@ -107,7 +107,8 @@ class EconomyWorld {
     }
 
     // Builds the scene and runs its first frame, in which the game starts.
-    void Launch(const engine::Json& configOverrides = engine::Json::object()) {
+    void Launch(const engine::Json& configOverrides = engine::Json::object(),
+                const char* sceneJson = kScene) {
         engine::Scene& scene = *world.scene;
         if (!scene.GetModule<engine::UiEventSystem>()) scene.AddModule<engine::UiEventSystem>();
         engine::Json values = BaseConfig();
@@ -115,9 +116,22 @@ class EconomyWorld {
         auto config = std::make_shared<Corvel::GameConfig>();
         engine::RecordReader(Registry(), "test config", engine::JsonMode::Content)
             .Read(values, *config);
-        world.Load(kScene);
+        world.Load(sceneJson);
         scene.FindByPath("World/Root")->GetComponent<Corvel::Bootstrap>()->config = config;
         world.Step();
+    }
+
+    // Quits as a player quits (the record is saved as the scene goes) and starts a new scene
+    // over the same store.
+    void Relaunch(const engine::Json& configOverrides, const char* sceneJson) {
+        world.log.reset();
+        world.scene.reset();
+        world.scene = std::make_unique<engine::Scene>(1);
+        world.log = std::make_unique<engine::LogCapture>(world.scene->log());
+        engine::InstallEngineModules(
+            *world.scene, engine::EngineServices{world.prefs, Registry(), &world.resources,
+                                                 std::nullopt, 1080, 1920});
+        Launch(configOverrides, sceneJson);
     }
 
     Corvel::PlayerData& Player() { return *Corvel::Bootstrap::Instance()->PlayerData(); }

@@ -81,6 +81,47 @@ TEST_P(Layout, EachWindowFitsTheScreenAndNoButtonsOverlap) {
     const auto marketButton = Lay(game.Economy("MarketCanvas"));
     shop.insert(shop.end(), marketButton.begin(), marketButton.end());
     ExpectFitsAndApart(shop, size);
+
+    game.UpgradeScreen().Close();
+    game.Economy("ItemCanvas/ItemWindow").SetActive(true);
+    game.world.Step();
+    const auto item = Lay(game.Economy("ItemCanvas"));
+    EXPECT_GE(item.size(), 8u);
+    ExpectFitsAndApart(item, size);
+    // The banner and the claim button leave the middle open for the tool held there.
+    engine::UiRect banner{}, claim{};
+    for (const Placed& p : item) {
+        if (p.path == "ItemCanvas/ItemWindow/Banner") banner = p.bounds;
+        if (p.path == "ItemCanvas/ItemWindow/ClaimButton") claim = p.bounds;
+    }
+    EXPECT_GT(banner.min.y, size.y * 0.55f) << "the banner sits in the upper part";
+    EXPECT_LT(claim.max().y, size.y * 0.45f) << "the claim button sits in the lower part";
+}
+
+TEST_P(Layout, TheQuestPanelAndItsClaimWindowFitTheScreenBesideTheMarketButton) {
+    const engine::Vec2 size = GetParam();
+    engine::Json templates = engine::Json::array();
+    for (int i = 0; i < 15; ++i)
+        templates.push_back({{"Index", i},
+                             {"CollectForCompletedQuest", 10},
+                             {"PreDiscription", "Sell"},
+                             {"PostDiscription", "wood or stone"}});
+    EconomyWorld game;
+    game.Launch({{"QuestSave", templates}});
+    game.world.scene->Module<engine::ScreenInfo>().Resize(static_cast<int>(size.x),
+                                                          static_cast<int>(size.y));
+    game.world.StepSeconds(2.5f);  // the panel has come in
+    ASSERT_TRUE(game.Player().QuestSave);
+    game.Player().QuestSave->CollectedProgress = 10;
+    game.world.Step();
+    ASSERT_TRUE(game.Economy("QuestClaimCanvas/ClaimWindow").activeSelf());
+    std::vector<Placed> shown = Lay(game.Economy("QuestCanvas"));
+    const auto window = Lay(game.Economy("QuestClaimCanvas"));
+    const auto market = Lay(game.Economy("MarketCanvas"));
+    EXPECT_GT(window.size(), 10u);
+    shown.insert(shown.end(), window.begin(), window.end());
+    shown.insert(shown.end(), market.begin(), market.end());
+    ExpectFitsAndApart(shown, size);
 }
 
 // Phones 9:16 and 9:19.5, a tablet, a small and a landscape desktop window.

@@ -165,14 +165,43 @@ def item_data(kind, tier):
     return data
 
 
+# A tool on the ground glints in the dark: each material its parts wear has a twin that adds a
+# share of its colour as its own light.
+GLINT = {"Wood": "ToolWood", "Stone": "ToolStone", "Metal": "ToolMetal",
+         "LighthouseRed": "ToolRed", "Coin": "ToolGold", "Toxic": "ToolToxic"}
+
+
+def glinting(parts):
+    for part in parts:
+        for c in part.get("components", []):
+            if c["type"] == "MeshRenderer":
+                c["material"] = GLINT.get(c["material"], c["material"])
+    return parts
+
+
+def middle_along_z(parts):
+    """The middle of the parts along the tool's length (+Z), so it spins about its middle."""
+    low, high = 1e9, -1e9
+    for part in parts:
+        z = part.get("position", [0, 0, 0])[2]
+        scale = part.get("scale", [1, 1, 1])
+        rot = part.get("rotation", [0, 0, 0])
+        extent = scale[1] if abs(rot[0]) == 90 else scale[2]
+        low, high = min(low, z - extent / 2), max(high, z + extent / 2)
+    return (low + high) / 2
+
+
 def write_items():
     for kind in ("Sword", "Axe", "Pick"):
         for tier in range(1, 6):
-            model = node("Model", (0, 0.5, 0), (0, 0, 90), children=TOOL_MODELS[kind](tier))
-            glow = mesh("Glow", "Disc", "LampGlow", (0, 0.03, 0), (1.2, 1, 1.2))
+            parts = glinting(TOOL_MODELS[kind](tier))
+            model = node("Model", (0, 0.5, -middle_along_z(parts)), (0, 0, 90), children=parts)
+            # A halo round the tool: round from every side, however it turns.
+            glow = mesh("Glow", "Sphere", "ToolHalo", (0, 0.5, 0), (0.9, 0.9, 0.9))
             write(f"Prefabs/Items/{kind}{tier}.json", node(f"{kind}{tier}", comps=[
                 comp("DropItem", Icon=kind.lower(), ItemData=item_data(kind, tier), Available=False),
-                sphere_collider(0.5, center=(0, 0.4, 0)), shadow(0.4)], children=[model, glow]))
+                sphere_collider(0.5, center=(0, 0.4, 0)), shadow(0.4),
+                comp("RotateAround", turnSpeed=7, upPoint=[0, 45, 0])], children=[model, glow]))
 
 
 # ---------------------------------------------------------------------------------------------

@@ -9,3 +9,7 @@ void Player::MoveTo(const engine::Vec3& position) {
     transform().SetPosition(position);
     if (agent) agent->SetEnabled(true);
 }
+
+void Player::Awake() {
+    levelStart_ = transform().position();
+}

@@ -3,6 +3,7 @@
 #include "data/world/DescribeFwd.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 
 namespace Corvel {
@@ -42,13 +43,20 @@ class Player : public engine::Component {
     // Where a collected backpack hangs.
     const engine::Ref<engine::GameObject>& Stack() const { return stack_; }
 
+    // Where the level put the player, before any saved position moved it.
+    const engine::Vec3& LevelStart() const { return levelStart_; }
+
     // Puts the player at `position` with its agent off the navmesh meanwhile, so that the agent
     // starts again from the new place rather than pulling back to the old one.
     void MoveTo(const engine::Vec3& position);
 
     static void Describe(engine::TypeBuilder<Player>& type);
 
+  protected:
+    void Awake() override;
+
   private:
+    engine::Vec3 levelStart_{0.0f};
     engine::Ref<::UnitNavMesh> unitNavMesh_;
     engine::Ref<::PickupListener> pickupListener_;
     engine::Ref<Corvel::CollisionListener> combatListener_;

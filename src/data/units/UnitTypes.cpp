@@ -14,6 +14,7 @@
 #include "data/units/MinerType.h"
 #include "data/units/PickupListener.h"
 #include "data/units/Player.h"
+#include "data/units/RotateAround.h"
 #include "data/units/ShakeRotater.h"
 #include "data/units/TeamType.h"
 #include "data/units/ToolHolder.h"
@@ -165,6 +166,10 @@ void ShakeRotater::Describe(engine::TypeBuilder<ShakeRotater>& type) {
         .Field("shakeVec", &ShakeRotater::shakeVec_);
 }
 
+void RotateAround::Describe(engine::TypeBuilder<RotateAround>& type) {
+    type.Field("turnSpeed", &RotateAround::turnSpeed).Field("upPoint", &RotateAround::upPoint);
+}
+
 void RegisterUnitTypes(engine::TypeRegistry& registry) {
     registry.Enum<TeamType>(
         "TeamType", {{"PlayerTeam", TeamType::PlayerTeam}, {"EnemyTeam", TeamType::EnemyTeam}});
@@ -197,4 +202,5 @@ void RegisterUnitTypes(engine::TypeRegistry& registry) {
     registry.Component<FindPlayerTarget>("FindPlayerTarget");
     registry.Component<EnemyAttackAnimationListener>("EnemyAttackAnimationListener");
     registry.Component<ShakeRotater>("ShakeRotater");
+    registry.Component<RotateAround>("RotateAround");
 }

@@ -19,6 +19,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/prefs/PrefsStore.h"
+#include "engine/routine/RoutineRunner.h"
 #include "engine/runtime/ContentAccess.h"
 #include "engine/runtime/PrefsAccess.h"
 #include "engine/runtime/SceneRequests.h"
@@ -88,6 +89,7 @@ class WorldScene {
         s.AddModule<engine::SignalHub>();
         s.AddModule<engine::AnalyticsModule>(s.log());
         s.AddModule<engine::PhysicsWorld>();
+        s.AddModule<engine::RoutineRunner>();
         s.AddModule<engine::TweenManager>();
         s.AddModule<engine::AnimationSystem>([](const std::string&) { return UnitController(); });
         s.AddModule<engine::NavigationModule>();
