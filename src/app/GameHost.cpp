@@ -6,6 +6,7 @@
 #include "engine/content/ContentError.h"
 #include "engine/graphics/GraphicsTypes.h"
 #include "engine/input/Input.h"
+#include "engine/nav/NavigationModule.h"
 #include "engine/runtime/Browser.h"
 #include "engine/runtime/SceneRequests.h"
 #include "engine/runtime/ScreenInfo.h"
@@ -63,6 +64,7 @@ void GameHost::InstallModules(engine::Scene& scene) {
                                       engine::AnalyticsModule::OutboxIn(settings_.saveDir),
                                       settings_.width, settings_.height, settings_.mixer});
     scene.Module<engine::Browser>().SetBackend(settings_.browser);
+    scene.Module<engine::NavigationModule>().SetWaitForBake(settings_.waitForNavmesh);
     // After the engine's modules: the camera is placed once routines and tweens have run.
     engine::InstallGraphicsModules(scene);
 }

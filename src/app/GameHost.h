@@ -31,6 +31,9 @@ struct HostSettings {
     // A replay's starting record, put in the store before the game loads (none: no record, as on
     // a first launch); unset: the store is used as it is.
     std::optional<std::optional<std::string>> startRecord;
+    // The frame after a background navmesh bake started waits for it, so it arrives in the same
+    // frame on every machine; a free windowed run takes it once ready instead of stalling.
+    bool waitForNavmesh = true;
     // The device's sound mixer and browser, when the game has a window (DeviceServices).
     std::shared_ptr<engine::Mixer> mixer;
     engine::Browser::Backend browser;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <future>
@@ -281,12 +282,21 @@ WindowedRun RunWindowed(const HostFactory& makeHost, const Options& options,
         elapsed = firstDt;
     }
     while (!LimitReached(options, frames, elapsed) && QuitSignalled() == 0 && shell->Pump(true)) {
+        const auto frameStart = std::chrono::steady_clock::now();
         const float dt = feed.Before(host, elapsed, clock.Next());
         shell->Step(dt);
         elapsed += dt;
         ++frames;
         shell->Draw();
         shell->Present();
+        // The second frame is where a slow start shows (the level's navmesh is still baking);
+        // the sixtieth stands for the frames after.
+        if (frames == 2 || frames == 60) {
+            char line[64];
+            std::snprintf(line, sizeof line, "frame %ld took %.2f ms", frames,
+                          MillisecondsSince(frameStart));
+            host.scene().log().Info(line);
+        }
         // Minimised, swapping may not wait for the screen: do not spin.
         if (shell->paused()) std::this_thread::sleep_for(std::chrono::milliseconds(16));
     }

@@ -101,6 +101,10 @@ int main(int argc, char** argv) {
     settings.contentDir =
         options.contentDir ? std::filesystem::path(*options.contentDir) : LK_DEFAULT_CONTENT_DIR;
     settings.seed = options.seed.value_or(recording ? recording->start.seed : 1);
+    // Only free play in a window goes on without the navmesh; a driven, recorded or replayed run,
+    // or one with a fixed frame time, stays repeatable.
+    settings.waitForNavmesh = options.headless || options.control || options.dt.has_value() ||
+                              options.recordFile.has_value() || recording.has_value();
     if (options.width) {
         settings.width = *options.width;
         settings.height = *options.height;
