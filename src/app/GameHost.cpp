@@ -32,7 +32,9 @@ engine::PrefsStore OpenStore(const std::filesystem::path& dir) {
 }  // namespace
 
 GameHost::GameHost(HostSettings settings)
-    : settings_(std::move(settings)), prefs_(OpenStore(settings_.saveDir)) {
+    : settings_(std::move(settings)),
+      prefs_(OpenStore(settings_.saveDir)),
+      writer_(std::make_unique<engine::PrefsWriter>(prefs_)) {
     RegisterAllTypes(registry_);
     resources_ = std::make_unique<engine::Resources>(registry_, settings_.contentDir);
     RegisterAllLoaders(*resources_);
@@ -40,14 +42,14 @@ GameHost::GameHost(HostSettings settings)
 }
 
 GameHost::~GameHost() {
-    Shutdown();
+    if (scene_) Shutdown();
 }
 
 void GameHost::InstallModules(engine::Scene& scene) {
     engine::InstallEngineModules(
         scene, engine::EngineServices{prefs_, registry_, resources_.get(),
                                       engine::AnalyticsModule::OutboxIn(settings_.saveDir),
-                                      settings_.width, settings_.height});
+                                      settings_.width, settings_.height, writer_.get()});
     // After the engine's modules: the camera is placed once routines and tweens have run.
     engine::InstallGraphicsModules(scene);
 }
@@ -117,6 +119,12 @@ void GameHost::Resize(int width, int height) {
 
 void GameHost::Shutdown() {
     scene_.reset();
+    FlushSaves();
+}
+
+bool GameHost::FlushSaves() {
+    savesWritten_ = writer_->Flush(engine::PrefsWriter::kCloseWait);
+    return savesWritten_;
 }
 
 nlohmann::json GameHost::Dump() const {

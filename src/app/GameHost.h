@@ -13,6 +13,7 @@
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/Scene.h"
 #include "engine/prefs/PrefsStore.h"
+#include "engine/prefs/PrefsWriter.h"
 
 namespace app {
 
@@ -39,8 +40,13 @@ class GameHost {
     std::optional<std::string> Queue(const InputAction& action);
     void Step(float dt);
     void Resize(int width, int height);
-    // Ends the scene the way closing the game does (the root component saves).
+    // Ends the scene the way closing the game does (the root component saves) and waits for
+    // the save to reach the store.
     void Shutdown();
+    // Waits for every save asked for so far (the window lost focus: the game may be killed).
+    bool FlushSaves();
+    // False when the last save could not be written before the game ended.
+    bool savesWritten() const { return savesWritten_; }
 
     nlohmann::json Dump() const;
     nlohmann::json UiReport() const;
@@ -61,10 +67,13 @@ class GameHost {
 
     HostSettings settings_;
     engine::PrefsStore prefs_;
+    // Between the store and the scene: a scene torn down still saves into it.
+    std::unique_ptr<engine::PrefsWriter> writer_;
     engine::TypeRegistry registry_;
     std::unique_ptr<engine::Resources> resources_;
     std::unique_ptr<engine::Scene> scene_;
     bool checked_ = false;
+    bool savesWritten_ = true;
 };
 
 }  // namespace app

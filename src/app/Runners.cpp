@@ -58,6 +58,10 @@ bool WriteDump(GameHost& host, const std::string& path) {
 int FinishRun(GameHost& host, const Options& options, int code) {
     if (options.dumpFile && !WriteDump(host, *options.dumpFile)) code = kExitUsage;
     host.Shutdown();
+    if (!host.savesWritten()) {
+        std::cerr << "lightkeep: save store unusable: the last progress could not be saved\n";
+        if (code == kExitOk) code = kExitSaveStore;
+    }
     return code;
 }
 

@@ -107,6 +107,8 @@ class Shell {
     bool Pump(bool forwardInput) {
         const engine::WindowEvents events = window_.pollEvents();
         if (events.quitRequested) return false;
+        // A phone may end a game in the background without warning.
+        if (events.focusLost || events.minimized) host_->FlushSaves();
         if (events.resized) host_->Resize(events.drawableSize.x, events.drawableSize.y);
         if (!forwardInput) return true;
         for (const engine::PointerEvent& e : events.pointer)

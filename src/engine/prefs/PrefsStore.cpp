@@ -5,6 +5,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <mutex>
 #include <system_error>
 
 namespace engine {
@@ -192,6 +193,8 @@ DbHandle OpenDatabase(const std::string& path, int flags) {
 }  // namespace
 
 struct PrefsStore::Impl {
+    // A background writer and the main thread share the connection and its statements.
+    std::mutex mutex;
     std::string path;
     DbHandle db;  // declared before the statements so it is closed after them
     StmtHandle select;
@@ -294,6 +297,7 @@ const std::string& PrefsStore::Path() const {
 }
 
 bool PrefsStore::HasKey(std::string_view key) const {
+    std::lock_guard lock(impl_->mutex);
     Run run(impl_->exists.get());
     if (run.Bind(1, key) != SQLITE_OK) impl_->Fail("read", key);
     const int rc = run.Step();
@@ -302,6 +306,7 @@ bool PrefsStore::HasKey(std::string_view key) const {
 }
 
 std::optional<std::string> PrefsStore::Find(std::string_view key) const {
+    std::lock_guard lock(impl_->mutex);
     Run run(impl_->select.get());
     if (run.Bind(1, key) != SQLITE_OK) impl_->Fail("read", key);
     const int rc = run.Step();
@@ -341,6 +346,7 @@ float PrefsStore::GetFloat(std::string_view key, float fallback) const {
 }
 
 void PrefsStore::SetString(std::string_view key, std::string_view value) {
+    std::lock_guard lock(impl_->mutex);
     const std::array<std::pair<std::string_view, std::string_view>, 1> entry{{{key, value}}};
     impl_->WriteAll(entry);
 }
@@ -356,10 +362,12 @@ void PrefsStore::SetFloat(std::string_view key, float value) {
 }
 
 void PrefsStore::Write(const Entries& entries) {
+    std::lock_guard lock(impl_->mutex);
     impl_->WriteAll(entries);
 }
 
 void PrefsStore::DeleteKey(std::string_view key) {
+    std::lock_guard lock(impl_->mutex);
     Run run(impl_->remove.get());
     if (run.Bind(1, key) != SQLITE_OK || run.Step() != SQLITE_DONE) impl_->Fail("delete", key);
 }

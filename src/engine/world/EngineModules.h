@@ -7,6 +7,7 @@
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/Scene.h"
 #include "engine/prefs/PrefsStore.h"
+#include "engine/prefs/PrefsWriter.h"
 
 namespace engine {
 
@@ -19,6 +20,8 @@ struct EngineServices {
     std::optional<std::filesystem::path> analyticsOutbox;
     int screenWidth = 1080;
     int screenHeight = 1920;
+    // Writes saves off the frame; without one they are written at once.
+    PrefsWriter* prefsWriter = nullptr;
 };
 
 // Adds every engine module in frame order: each frame stage runs the modules in the order

@@ -8,6 +8,7 @@
 #include "engine/runtime/PrefsAccess.h"
 #include "framework/boot/Bootstrap.h"
 #include "framework/save/SaveExtension.h"
+#include "framework/save/SaveWarning.h"
 
 namespace Corvel {
 
@@ -59,19 +60,28 @@ std::shared_ptr<PlayerData> PlayerDataInstaller::Load() {
 }
 
 void PlayerDataInstaller::Save() {
-    Write(*data, scene().Module<engine::PrefsAccess>().store(),
-          scene().Module<engine::ContentAccess>().registry());
+    if (!channel) {
+        auto& prefs = scene().Module<engine::PrefsAccess>();
+        channel = std::make_shared<SaveChannel>(prefs.store(), prefs.writer());
+    }
+    channel->Write(saveKey,
+                   SaveExtension::Text(*data, scene().Module<engine::ContentAccess>().registry()));
 }
 
 void PlayerDataInstaller::Process() {
     data = Load();
     Bootstrap& root = *Bootstrap::Instance();
     root.itemsToInject.push_back({data, {}});
+    auto& prefs = scene().Module<engine::PrefsAccess>();
+    channel = std::make_shared<SaveChannel>(prefs.store(), prefs.writer());
+    SaveWarning::Create(scene(), channel);
     // The writer holds what it needs itself: the root saves while the scene is torn down, when
-    // this installer may already be gone. Store and registry outlive every scene.
-    engine::PrefsStore* store = &scene().Module<engine::PrefsAccess>().store();
+    // this installer may already be gone. The channel, store and registry outlive every scene.
+    // Only the encoding happens here; the disk is the background writer's.
     const engine::TypeRegistry* registry = &scene().Module<engine::ContentAccess>().registry();
-    root.SaveEvent.Add([record = data, store, registry] { Write(*record, *store, *registry); });
+    root.SaveEvent.Add([record = data, channel = channel, registry] {
+        channel->Write(saveKey, SaveExtension::Text(*record, *registry));
+    });
 }
 
 }  // namespace Corvel
