@@ -105,10 +105,18 @@ Report CheckRunningGame(engine::Scene& scene, engine::Resources& resources) {
         report.Add("(scene)", "", "no level is loaded");
         return report;
     }
-    for (const Level* level : levels)
-        report.Append(CheckLevel(*level, resources,
-                                 resources.FilePath("Levels/" + level->gameObject().name()),
-                                 LevelMoment::Running));
+    for (const Level* level : levels) {
+        // By now the running level carries the saved progress, which is not content: the rules
+        // judge a fresh copy of the level as it was authored.
+        const std::string name = "Levels/" + level->gameObject().name();
+        engine::PrefsStore prefs = engine::PrefsStore::InMemory();
+        auto probe = TemplateProbe::MakeScene(resources, prefs);
+        const Level* authored = resources.Exists(name)
+                                    ? resources.Instantiate(*probe, name).GetComponent<Level>()
+                                    : nullptr;
+        report.Append(CheckLevel(authored ? *authored : *level, resources, resources.FilePath(name),
+                                 authored ? LevelMoment::Authored : LevelMoment::Running));
+    }
     return report;
 }
 

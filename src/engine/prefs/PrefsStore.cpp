@@ -201,6 +201,7 @@ struct PrefsStore::Impl {
     StmtHandle exists;
     StmtHandle upsert;
     StmtHandle remove;
+    StmtHandle keys;
     StmtHandle begin;
     StmtHandle commit;
     StmtHandle rollback;
@@ -212,6 +213,9 @@ struct PrefsStore::Impl {
                          "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
                          "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
         remove = Prepare(db.get(), path, "DELETE FROM prefs WHERE key = ?1");
+        // substr, not LIKE: a prefix may hold "%" or "_".
+        keys = Prepare(db.get(), path,
+                       "SELECT key FROM prefs WHERE substr(key, 1, length(?1)) = ?1 ORDER BY key");
         begin = Prepare(db.get(), path, "BEGIN IMMEDIATE");
         commit = Prepare(db.get(), path, "COMMIT");
         rollback = Prepare(db.get(), path, "ROLLBACK");
@@ -364,6 +368,18 @@ void PrefsStore::SetFloat(std::string_view key, float value) {
 void PrefsStore::Write(const Entries& entries) {
     std::lock_guard lock(impl_->mutex);
     impl_->WriteAll(entries);
+}
+
+std::vector<std::string> PrefsStore::KeysWithPrefix(std::string_view prefix) const {
+    std::lock_guard lock(impl_->mutex);
+    Run run(impl_->keys.get());
+    if (run.Bind(1, prefix) != SQLITE_OK) impl_->Fail("list", prefix);
+    std::vector<std::string> found;
+    int rc = run.Step();
+    for (; rc == SQLITE_ROW; rc = run.Step())
+        found.emplace_back(ColumnText(run.get(), 0));
+    if (rc != SQLITE_DONE) impl_->Fail("list", prefix);
+    return found;
 }
 
 void PrefsStore::DeleteKey(std::string_view key) {

@@ -1,12 +1,17 @@
 #include "framework/save/PlayerDataInstaller.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Scene.h"
 #include "engine/runtime/ContentAccess.h"
 #include "engine/runtime/PrefsAccess.h"
 #include "framework/boot/Bootstrap.h"
+#include "framework/save/RecordRepair.h"
 #include "framework/save/SaveExtension.h"
 #include "framework/save/SaveWarning.h"
 
@@ -32,17 +37,42 @@ std::string FreeBackupKey(const engine::PrefsStore& store) {
     return key;
 }
 
+// When a backup was made: its time stamp, then its number within that second (".2", ...).
+std::pair<std::string, long> BackupAge(const std::string& key) {
+    const std::string rest = key.substr(std::string(PlayerDataInstaller::kCorruptPrefix).size());
+    const std::size_t dot = rest.find('.', 1);
+    if (dot == std::string::npos) return {rest, 1};
+    return {rest.substr(0, dot), std::strtol(rest.c_str() + dot + 1, nullptr, 10)};
+}
+
+// Unreadable records are kept for someone to look at, not for ever: the newest few stay.
+void DropOldBackups(engine::PrefsStore& store) {
+    std::vector<std::string> kept = store.KeysWithPrefix(PlayerDataInstaller::kCorruptPrefix);
+    if (kept.size() <= PlayerDataInstaller::kBackupsKept) return;
+    std::sort(kept.begin(), kept.end(), [](const std::string& a, const std::string& b) {
+        return BackupAge(a) < BackupAge(b);
+    });
+    for (std::size_t i = 0; i + PlayerDataInstaller::kBackupsKept < kept.size(); ++i)
+        store.DeleteKey(kept[i]);
+}
+
 }  // namespace
 
 std::shared_ptr<PlayerData> PlayerDataInstaller::LoadOrKeepAside(
     engine::PrefsStore& store, const engine::TypeRegistry& registry, engine::Log& log) {
     try {
-        return std::make_shared<PlayerData>(
+        auto data = std::make_shared<PlayerData>(
             SaveExtension::Load(saveKey, PlayerData(), store, registry));
+        const RecordRepair repair = RepairLoadedRecord(*data);
+        if (!repair.corrupt.empty()) throw SaveDecodeError(repair.corrupt);
+        for (const std::string& line : repair.repairs)
+            log.Warning("The saved game was repaired: " + line + ".");
+        return data;
     } catch (const std::exception& e) {
         // Keep what the player had; the next save writes a fresh record under the real key.
         const std::string backup = FreeBackupKey(store);
         store.SetString(backup, store.GetString(saveKey));
+        DropOldBackups(store);
         log.Error(std::string("The saved game could not be read (") + e.what() +
                   "); starting a new one. The old save is kept under \"" + backup + "\".");
         return std::make_shared<PlayerData>();

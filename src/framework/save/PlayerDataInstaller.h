@@ -31,6 +31,7 @@ class PlayerDataInstaller : public Installer {
 
     // Unreadable stored text is kept under this key prefix, never overwritten.
     static constexpr const char* kCorruptPrefix = "saveKey.corrupt";
+    static constexpr std::size_t kBackupsKept = 3;
     static std::shared_ptr<PlayerData> LoadOrKeepAside(engine::PrefsStore& store,
                                                        const engine::TypeRegistry& registry,
                                                        engine::Log& log);
