@@ -8,6 +8,7 @@
 #include "data/check/TemplateProbe.h"
 #include "data/world/Level.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/content/ContentError.h"
 #include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -93,6 +94,17 @@ Report LoadEveryFile(engine::Resources& resources) {
 
 Report CheckRunningGame(engine::Scene& scene, engine::Resources& resources) {
     Report report;
+    // Controllers load when their first unit appears, which may be long into play.
+    for (const std::string& name : ContentNames(resources.root())) {
+        if (FolderOf(name) != "Animation") continue;
+        try {
+            resources.LoadAsset<engine::AnimatorController>(name);
+        } catch (const engine::ContentError& e) {
+            report.Add(e.file(), e.pointer(), e.reason());
+        } catch (const std::exception& e) {
+            report.Add(resources.FilePath(name), "", e.what());
+        }
+    }
     const Corvel::Bootstrap* root = Corvel::Bootstrap::Instance();
     if (!root || !root->config) {
         report.Add(resources.FilePath(kConfigAsset), "",
