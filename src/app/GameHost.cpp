@@ -71,6 +71,9 @@ void GameHost::BuildScene() {
 std::optional<std::string> GameHost::Queue(const InputAction& action) {
     auto& input = scene_->Module<engine::Input>();
     const engine::Vec2 at(action.x, action.y);
+    if (action.kind != InputAction::Kind::Key && action.kind != InputAction::Kind::Click &&
+        !action.atPointer)
+        lastPointer_ = at;
     switch (action.kind) {
         case InputAction::Kind::Down:
             input.Queue(engine::PointerDown{at});
@@ -79,7 +82,10 @@ std::optional<std::string> GameHost::Queue(const InputAction& action) {
             input.Queue(engine::PointerMove{at});
             break;
         case InputAction::Kind::Up:
-            input.Queue(engine::PointerUp{at});
+            // Where the last queued press or move left the pointer, which the input has not
+            // seen yet when both arrive for the same frame.
+            input.Queue(engine::PointerUp{
+                action.atPointer ? lastPointer_.value_or(input.pointerPosition()) : at});
             break;
         case InputAction::Kind::Key:
             input.Queue(engine::KeyDown{action.key});

@@ -74,6 +74,7 @@ class GameHost {
     std::unique_ptr<engine::Scene> scene_;
     bool checked_ = false;
     bool savesWritten_ = true;
+    std::optional<engine::Vec2> lastPointer_;
 };
 
 }  // namespace app

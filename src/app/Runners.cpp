@@ -39,7 +39,11 @@ int RunControl(GameHost& host, std::istream& in, std::ostream& out, double dt) {
     ControlSession session(host, dt);
     std::string line;
     while (!session.quitRequested() && std::getline(in, line)) {
-        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        if (line.find_first_not_of(" \t\r") == std::string::npos) {
+            // Every line is answered, so a driver waiting for one never hangs.
+            out << R"({"ok":false,"error":"empty line"})" << '\n' << std::flush;
+            continue;
+        }
         out << session.Handle(line).dump() << '\n' << std::flush;
     }
     return kExitOk;

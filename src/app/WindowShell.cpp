@@ -350,7 +350,11 @@ int RunWindowedControl(GameHost& host, std::istream& in, std::ostream& out,
     const std::string oneStep = R"({"cmd":"step","frames":1})";
     std::string line;
     while (!session.quitRequested() && std::getline(in, line)) {
-        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        if (line.find_first_not_of(" \t\r") == std::string::npos) {
+            // Every line is answered, so a driver waiting for one never hangs.
+            out << R"({"ok":false,"error":"empty line"})" << '\n' << std::flush;
+            continue;
+        }
         if (!shell->Pump(false)) break;
         nlohmann::json answer;
         if (const auto frames = StepFrames(line)) {

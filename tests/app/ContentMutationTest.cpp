@@ -2,6 +2,8 @@
 // stops start-up with a content error naming it, never with a crash, and an unbroken one plays.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -199,8 +201,11 @@ TEST(ContentMutation, SeededMutationsStopWithTheFileNamedOrPlay) {
     ContentCopy copy;
     const fs::path saves = copy.root().string() + "-saves";
     std::mt19937 random(1225);
+    // Each mutation is a whole start of the game; LK_CONTENT_MUTATIONS runs longer outside CI.
+    const char* asked = std::getenv("LK_CONTENT_MUTATIONS");
+    const int mutations = asked ? std::max(1, std::atoi(asked)) : 120;
     int stopped = 0, played = 0;
-    for (int i = 0; i < 300; ++i) {
+    for (int i = 0; i < mutations; ++i) {
         const fs::path file = copy.files()[random() % copy.files().size()];
         const std::string original = ReadText(file);
         std::string broken;
@@ -226,7 +231,7 @@ TEST(ContentMutation, SeededMutationsStopWithTheFileNamedOrPlay) {
             ++played;
         }
     }
-    EXPECT_GT(stopped, 30) << "hardly any mutation broke the content: the run tests little";
-    EXPECT_GT(played, 30);
+    EXPECT_GT(stopped, mutations / 8) << "hardly any mutation broke the content: it tests little";
+    EXPECT_GT(played, mutations / 8);
     fs::remove_all(saves);
 }
