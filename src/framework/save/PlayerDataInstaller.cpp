@@ -28,13 +28,19 @@ std::string TimeStamp() {
     return text;
 }
 
-// A backup key no earlier backup uses.
+// A backup key that sorts after every earlier backup (a name freed by dropping an old backup
+// is not reused: it would count as the oldest).
 std::string FreeBackupKey(const engine::PrefsStore& store) {
     const std::string base = std::string(PlayerDataInstaller::kCorruptPrefix) + "." + TimeStamp();
-    std::string key = base;
-    for (int n = 2; store.HasKey(key); ++n)
-        key = base + "." + std::to_string(n);
-    return key;
+    long last = 0;
+    for (const std::string& key : store.KeysWithPrefix(base)) {
+        if (key == base) {
+            last = std::max(last, 1L);
+        } else if (key.size() > base.size() + 1 && key[base.size()] == '.') {
+            last = std::max(last, std::strtol(key.c_str() + base.size() + 1, nullptr, 10));
+        }
+    }
+    return last == 0 ? base : base + "." + std::to_string(last + 1);
 }
 
 // When a backup was made: its time stamp, then its number within that second (".2", ...).
