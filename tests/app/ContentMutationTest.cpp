@@ -201,9 +201,10 @@ TEST(ContentMutation, SeededMutationsStopWithTheFileNamedOrPlay) {
     ContentCopy copy;
     const fs::path saves = copy.root().string() + "-saves";
     std::mt19937 random(1225);
-    // Each mutation is a whole start of the game; LK_CONTENT_MUTATIONS runs longer outside CI.
+    // Each mutation is a whole start of the game (a second under the sanitizers), so CI runs a
+    // few dozen; LK_CONTENT_MUTATIONS=300 runs a longer session outside it.
     const char* asked = std::getenv("LK_CONTENT_MUTATIONS");
-    const int mutations = asked ? std::max(1, std::atoi(asked)) : 120;
+    const int mutations = asked ? std::max(1, std::atoi(asked)) : 40;
     int stopped = 0, played = 0;
     for (int i = 0; i < mutations; ++i) {
         const fs::path file = copy.files()[random() % copy.files().size()];

@@ -71,8 +71,7 @@ struct Game {
         outcome.rejected = log.Contains(engine::LogLevel::Error, "could not be read");
         for (const std::string& key : store.KeysWithPrefix(PlayerDataInstaller::kCorruptPrefix))
             if (store.GetString(key) == stored) outcome.keptAside = true;
-        scene.reset();
-        return outcome;
+        return outcome;  // the scene goes before the store, after the log capture
     }
 
     engine::TypeRegistry registry;
@@ -311,13 +310,14 @@ TEST(SavedRecordMutation, DeepNestingIsKeptAside) {
     }
 }
 
-// The seeded run: thousands of mutations of the record (of its graph, of its bytes and of the
+// The seeded run: two thousand mutations of the record (of its graph, of its bytes and of the
 // stored text) decoded and checked, a sample of them played through a whole start.
 TEST(SavedRecordMutation, SeededMutationsNeverCrashAndRejectedRecordsAreKept) {
     std::mt19937 random(20261225);
+    engine::PrefsStore store = engine::PrefsStore::InMemory();
     const Json& base = BaseRecord();
     int started = 0, keptAside = 0;
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < 2000; ++i) {
         std::string stored;
         const unsigned kind = random() % 10;
         if (kind < 6) {
@@ -333,10 +333,11 @@ TEST(SavedRecordMutation, SeededMutationsNeverCrashAndRejectedRecordsAreKept) {
             stored = Stored(base);
             stored[random() % stored.size()] = "!*=\n\0A"[random() % 6];
         }
-        // Every record is decoded the way start-up decodes it; one in 75 plays a whole start
+        // Every record is decoded the way start-up decodes it; one in 250 plays a whole start
         // (a start costs as much as a few hundred decodes).
-        if (i % 75 != 0) {
-            engine::PrefsStore store = engine::PrefsStore::InMemory();
+        if (i % 250 != 0) {
+            for (const std::string& key : store.KeysWithPrefix(PlayerDataInstaller::kCorruptPrefix))
+                store.DeleteKey(key);
             store.SetString(PlayerDataInstaller::saveKey, stored);
             engine::Log log;
             engine::LogCapture capture(log);
@@ -362,5 +363,5 @@ TEST(SavedRecordMutation, SeededMutationsNeverCrashAndRejectedRecordsAreKept) {
         if (outcome.keptAside) ++keptAside;
     }
     EXPECT_GT(keptAside, 100) << "the mutations hardly ever break a record: they test little";
-    EXPECT_EQ(started, 40);
+    EXPECT_EQ(started, 8);
 }
