@@ -12,8 +12,11 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "isl
 
 import level  # noqa: E402
 import prefabs  # noqa: E402
-from common import write  # noqa: E402
+from common import WRITTEN, write  # noqa: E402
 
 if __name__ == "__main__":
     prefabs.write_all()
     write(f"Levels/{level.LEVEL}.json", level.level())
+    # The list of what it wrote, for the check that the checked-in files are its output.
+    if "--list" in sys.argv:
+        print("\n".join(WRITTEN))

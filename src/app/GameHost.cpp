@@ -6,6 +6,7 @@
 #include "engine/content/ContentError.h"
 #include "engine/graphics/GraphicsTypes.h"
 #include "engine/input/Input.h"
+#include "engine/runtime/Browser.h"
 #include "engine/runtime/SceneRequests.h"
 #include "engine/runtime/ScreenInfo.h"
 #include "engine/sdk/AnalyticsModule.h"
@@ -49,7 +50,9 @@ void GameHost::InstallModules(engine::Scene& scene) {
     engine::InstallEngineModules(
         scene, engine::EngineServices{prefs_, registry_, resources_.get(),
                                       engine::AnalyticsModule::OutboxIn(settings_.saveDir),
-                                      settings_.width, settings_.height, writer_.get()});
+                                      settings_.width, settings_.height, settings_.mixer,
+                                      writer_.get()});
+    scene.Module<engine::Browser>().SetBackend(settings_.browser);
     // After the engine's modules: the camera is placed once routines and tweens have run.
     engine::InstallGraphicsModules(scene);
 }

@@ -9,11 +9,13 @@
 #include <nlohmann/json.hpp>
 
 #include "app/ScriptedInput.h"
+#include "engine/audio/Mixer.h"
 #include "engine/content/Resources.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/Scene.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/prefs/PrefsWriter.h"
+#include "engine/runtime/Browser.h"
 
 namespace app {
 
@@ -23,6 +25,9 @@ struct HostSettings {
     std::uint64_t seed = 1;
     int width = 1080;
     int height = 1920;
+    // The device's sound mixer and browser, when the game has a window (DeviceServices).
+    std::shared_ptr<engine::Mixer> mixer;
+    engine::Browser::Backend browser;
 };
 
 // Owns what outlives a scene (the preference store, the type registry, the content folder) and

@@ -1,6 +1,9 @@
 #include "app/TypeRegistration.h"
 
 #include "app/GameAreas.h"
+
+#include <cassert>
+
 #include "engine/anim/AnimatorController.h"
 #include "engine/graphics/GraphicsTypes.h"
 #include "engine/world/EngineTypes.h"

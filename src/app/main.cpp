@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/DeviceServices.h"
 #include "app/GameHost.h"
 #include "app/Runners.h"
 #include "app/ScriptedInput.h"
@@ -65,6 +66,10 @@ int main(int argc, char** argv) {
         settings.width = 540;
         settings.height = 960;
     }
+
+    const app::DeviceServices device = app::OpenDeviceServices(!options.headless);
+    settings.mixer = device.mixer;
+    settings.browser = device.browser;
 
     try {
         if (!options.control && !options.headless) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "construction/FillZoneTrigger.h"
 #include "data/GameConfig.h"
@@ -9,14 +10,19 @@
 #include "data/save/PlayerData.h"
 #include "data/signals/OnLighthouseUpgradeSignal.h"
 #include "data/signals/OnPutResourceForBuildingSignal.h"
+#include "data/units/Helper.h"
 #include "data/units/Player.h"
+#include "data/units/ShakeRotater.h"
 #include "data/world/Building.h"
+#include "data/world/HelperBuilding.h"
 #include "data/world/Level.h"
 #include "data/world/Lighthouse.h"
 #include "data/world/PosChecker.h"
 #include "data/world/TrolleyBuilding.h"
 #include "engine/core/Scene.h"
+#include "engine/core/WhileAlive.h"
 #include "engine/signal/SignalHub.h"
+#include "engine/ui/UiText.h"
 #include "framework/boot/Bootstrap.h"
 #include "lighthouses/LighthouseLight.h"
 #include "lighthouses/PosCheckerLight.h"
@@ -42,15 +48,49 @@ void BuildingSystem::OnInit() {
                                      engine::TemplateRef(config->StoneTransitionPrefab()));
     auto& hub = scene().Module<engine::SignalHub>();
     onLighthouseUpgradeSignal = &hub.Get<OnLighthouseUpgradeSignal>();
-    engine::Ref<BuildingSystem> self(this);
-    hub.Get<OnPutResourceForBuildingSignal>().AddListener([self](engine::Ref<::Building> b) {
-        if (self) self->Building(b);
-    });
+    hub.Get<OnPutResourceForBuildingSignal>().AddListener(
+        engine::WhileAlive(this, &BuildingSystem::Building));
+    InitializeHelperBuilding();
     // The zones of the level hold their data; their reaction to the player comes with them here.
     FillZoneTrigger::AttachAll(game->Level->gameObject());
     LoadingAllBuildings();
     InitializeLightHouse();
     InitializeeBuildingPriceHolders();
+}
+
+void BuildingSystem::InitializeHelperBuilding() {
+    const ::Level& level = *game->Level;
+    game->HelpersNotActive = level.Helpers();
+    game->HelpersActive.clear();
+    for (const auto& house : level.HelperBuildings()) {
+        if (!house) continue;
+        house->Resources.clear();
+        house->Resources.insert_or_assign(ResourceType::Wood, {});
+        house->Resources.insert_or_assign(ResourceType::Stone, {});
+    }
+    for (const auto& helper : level.Helpers()) {
+        ::HelperBuilding* house = helper ? helper->HelperBuilding().get() : nullptr;
+        if (!house) continue;
+        house->HelpersWorkingThis += 1;
+        if (house->HelpersCapacityUIText())
+            house->HelpersCapacityUIText()->text = "0/" + std::to_string(house->HelpersWorkingThis);
+    }
+    for (const auto& save : player->HelperSaves) {
+        if (!save) continue;
+        const auto& helpers = level.Helpers();
+        const auto found = std::find_if(helpers.begin(), helpers.end(),
+                                        [&save](const auto& h) { return h && h->ID == save->ID; });
+        // An ID the level does not have is skipped; one saved twice is restored once.
+        if (found == helpers.end()) continue;
+        const engine::Ref<Helper>& helper = *found;
+        if (std::find(game->HelpersActive.begin(), game->HelpersActive.end(), helper) !=
+            game->HelpersActive.end())
+            continue;
+        game->HelpersActive.push_back(helper);
+        std::erase(game->HelpersNotActive, helper);
+        if (helper->HelperBuilding()) helper->HelperBuilding()->HasHelper = true;
+        if (helper->ShakeRotater()) helper->ShakeRotater()->Stop();
+    }
 }
 
 void BuildingSystem::LoadingAllBuildings() {

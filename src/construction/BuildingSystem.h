@@ -69,6 +69,7 @@ class BuildingSystem : public Corvel::GameSystem {
   private:
     struct Delivery;
 
+    void InitializeHelperBuilding();
     void LoadingAllBuildings();
     void LoadFirstLaunch(::Building& building);
     void LoadSaved(::Building& building, std::size_t index);

@@ -6,6 +6,7 @@
 #include "data/save/PlayerData.h"
 #include "data/world/Building.h"
 #include "engine/core/Scene.h"
+#include "engine/core/WhileAlive.h"
 #include "engine/routine/RoutineRunner.h"
 #include "engine/runtime/ContentAccess.h"
 #include "engine/tween/TweenManager.h"
@@ -114,9 +115,11 @@ void BuildingSystem::LaunchFlight(
                 self->scene().random().RangeFloat(kHopMaximum, self->ResTransitionDuration);
             const engine::Vec3 to = delivery->building ? delivery->building->transform().position()
                                                        : piece->transform().position();
-            hops.Jump(*piece, to, 2.0f, 1, secondHop).OnComplete([self, piece, delivery, entry] {
-                if (self) self->Land(delivery, entry, piece);
-            });
+            hops.Jump(*piece, to, 2.0f, 1, secondHop)
+                .OnComplete(
+                    engine::WhileAlive(self.get(), [piece, delivery, entry](BuildingSystem& s) {
+                        s.Land(delivery, entry, piece);
+                    }));
         });
 }
 

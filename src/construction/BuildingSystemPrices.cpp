@@ -13,6 +13,7 @@
 #include "data/world/ResourcePriceUIPrefab.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
+#include "framework/utils/Required.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ void BuildingSystem::SetUIResourceForBuilding(::Building& building, std::int32_t
 }
 
 void BuildingSystem::OnUpdate() {
-    if (!game->Level) return;
+    if (!Corvel::Required(*this, game->Level, "GameData.Level")) return;
     for (const auto& house : game->Level->HelperBuildings()) {
         if (!house) continue;
         ShowPanel(house->BuildingUpgradeUICanvas,

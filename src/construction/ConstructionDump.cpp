@@ -88,6 +88,15 @@ nlohmann::json BuildingsSection(const Corvel::GameData& game, const Corvel::Play
                        {"InLight", building->InLight},
                        {"AllBuildingPartCompleted", building->AllBuildingPartCompleted},
                        {"Price", Price(*building, *persisted, registry)}});
+        if (const auto* house = dynamic_cast<const HelperBuilding*>(building.get())) {
+            auto count = [house](ResourceType type) {
+                return house->Resources.contains(type) ? house->Resources.at(type).size() : 0;
+            };
+            out.back()["Pile"] = {{"Wood", count(ResourceType::Wood)},
+                                  {"Stone", count(ResourceType::Stone)}};
+            out.back()["HasHelper"] = house->HasHelper;
+            out.back()["HelpersWorkingThis"] = house->HelpersWorkingThis;
+        }
     }
     return out;
 }

@@ -12,7 +12,8 @@ class PlayerData;
 
 // "Buildings": one entry per building of the level, in registry order (BuildID, name, kind,
 // position of its delivery zone, Level, Health, HealthMax, Activate, InLight,
-// AllBuildingPartCompleted, and Price: the current step as the price panel reads it).
+// AllBuildingPartCompleted, and Price: the current step as the price panel reads it). A helper
+// house adds Pile (pieces on it: Wood, Stone), HasHelper and HelpersWorkingThis.
 nlohmann::json BuildingsSection(const Corvel::GameData& game, const Corvel::PlayerData& player,
                                 const engine::TypeRegistry& registry);
 

@@ -4,6 +4,7 @@
 #include "data/world/FillZoneComponent.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/WhileAlive.h"
 #include "engine/physics/Collider.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/UiImage.h"
@@ -57,7 +58,6 @@ void FillZoneTrigger::StartFill(FillZoneComponent& zone) {
     auto& tweens = scene().Module<engine::TweenManager>();
     const engine::Ref<engine::Object> key(static_cast<engine::Object*>(image.get()));
     tweens.Kill(key);
-    engine::Ref<FillZoneComponent> self(&zone);
     tweens
         .Float(
             key, [image] { return image ? image->fillAmount : 0.0f; },
@@ -65,7 +65,5 @@ void FillZoneTrigger::StartFill(FillZoneComponent& zone) {
                 if (image) image->fillAmount = value;
             },
             1.0f, zone.timeToFill())
-        .OnComplete([self] {
-            if (self) CompletionStep::Invoke(*self);
-        });
+        .OnComplete(engine::WhileAlive(&zone, &CompletionStep::Invoke));
 }

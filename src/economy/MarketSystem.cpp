@@ -7,6 +7,7 @@
 #include "data/GameData.h"
 #include "data/save/PlayerData.h"
 #include "data/save/QuestKind.h"
+#include "engine/core/WhileAlive.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiText.h"
 
@@ -35,13 +36,9 @@ void MarketSystem::OnInit() {
     game->TutorFinguerOnSell = TutorFinguerOnSell;
     game->Rays = Rays;
 
-    const engine::Ref<MarketSystem> self = this;
-    const auto bind = [&self](const engine::Ref<engine::Button>& button,
-                              void (MarketSystem::*handler)()) {
-        if (!button) return;
-        button->onClick.Add([self, handler] {
-            if (self) (self.get()->*handler)();
-        });
+    const auto bind = [this](const engine::Ref<engine::Button>& button,
+                             void (MarketSystem::*handler)()) {
+        if (button) button->onClick.Add(engine::WhileAlive(this, handler));
     };
     bind(OpenCloseMarketButton, &MarketSystem::OnOpenCloseMarket);
     bind(SellWoodButton, &MarketSystem::SellWood);

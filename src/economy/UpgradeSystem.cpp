@@ -17,12 +17,14 @@
 #include "engine/anim/Animator.h"
 #include "engine/content/TreeCloner.h"
 #include "engine/core/Scene.h"
+#include "engine/core/WhileAlive.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/runtime/ContentAccess.h"
 #include "engine/sdk/PelkinSDK.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiText.h"
 #include "framework/boot/Bootstrap.h"
+#include "framework/utils/Required.h"
 
 namespace {
 
@@ -67,13 +69,9 @@ void UpgradeSystem::OnInit() {
     game->SwordUpgradeTutorFinguer = swordUpgradeTutorFinguer;
     game->InventoryUpgradeTutorFinguer = inventoryUpgradeTutorFinguer;
 
-    const engine::Ref<UpgradeSystem> self = this;
-    const auto bind = [&self](const engine::Ref<engine::Button>& button,
-                              void (UpgradeSystem::*handler)()) {
-        if (!button) return;
-        button->onClick.Add([self, handler] {
-            if (self) (self.get()->*handler)();
-        });
+    const auto bind = [this](const engine::Ref<engine::Button>& button,
+                             void (UpgradeSystem::*handler)()) {
+        if (button) button->onClick.Add(engine::WhileAlive(this, handler));
     };
     const auto buttonOf = [this](UpgradeType track) {
         const auto upgrade = ButtonOf(track);
@@ -88,17 +86,12 @@ void UpgradeSystem::OnInit() {
 }
 
 void UpgradeSystem::SubscribesShopTriggers() {
-    if (!game->Level) return;
-    const engine::Ref<UpgradeSystem> self = this;
+    if (!Corvel::Required(*this, game->Level, "GameData.Level")) return;
     for (const auto& shop : game->Level->UpgradeShops()) {
         if (!shop || !shop->FillZoneComponent()) continue;
         FillZoneComponent& zone = *shop->FillZoneComponent();
-        zone.OnFillComplete.Add([self] {
-            if (self) self->ShopEnter();
-        });
-        zone.OnFillExit.Add([self] {
-            if (self) self->ShopExit();
-        });
+        zone.OnFillComplete.Add(engine::WhileAlive(this, &UpgradeSystem::ShopEnter));
+        zone.OnFillExit.Add(engine::WhileAlive(this, &UpgradeSystem::ShopExit));
     }
 }
 

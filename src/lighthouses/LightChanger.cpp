@@ -4,6 +4,7 @@
 #include "data/signals/SwitchLightSignal.h"
 #include "data/units/Player.h"
 #include "engine/core/Scene.h"
+#include "engine/core/WhileAlive.h"
 #include "engine/graphics/GraphicsModule.h"
 #include "engine/graphics/MainLight.h"
 #include "engine/signal/SignalHub.h"
@@ -17,10 +18,7 @@ void LightChanger::OnInit() {
     }
     if (Light) OriginLight = Light->color;
     switchLightSignal = &scene().Module<engine::SignalHub>().Get<SwitchLightSignal>();
-    engine::Ref<LightChanger> self(this);
-    switchLightSignal->AddListener([self](bool isNight) {
-        if (self) self->SwitchLight(isNight);
-    });
+    switchLightSignal->AddListener(engine::WhileAlive(this, &LightChanger::SwitchLight));
     SwitchLight(!(game->Player && game->Player->InSafeZone));
 }
 

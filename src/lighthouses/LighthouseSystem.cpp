@@ -12,22 +12,20 @@
 #include "data/world/Level.h"
 #include "data/world/Lighthouse.h"
 #include "engine/core/Scene.h"
+#include "engine/core/WhileAlive.h"
 #include "engine/signal/SignalHub.h"
 #include "framework/utils/CollisionListener.h"
 #include "lighthouses/LighthouseLight.h"
 
 void LighthouseSystem::OnInit() {
     switchLightSignal = &scene().Module<engine::SignalHub>().Get<SwitchLightSignal>();
-    engine::Ref<LighthouseSystem> self(this);
     for (const auto& lighthouse : game->Level->Lighthouse()) {
         if (!lighthouse) continue;
         if (const auto& listener = lighthouse->collider()) {
-            listener->TriggerEnterEvent.Add([self](engine::GameObject& node) {
-                if (self) self->PlayerInSafeZone(node);
-            });
-            listener->TriggetExitEvent.Add([self](engine::GameObject& node) {
-                if (self) self->PlayerOutSafeZone(node);
-            });
+            listener->TriggerEnterEvent.Add(
+                engine::WhileAlive(this, &LighthouseSystem::PlayerInSafeZone));
+            listener->TriggetExitEvent.Add(
+                engine::WhileAlive(this, &LighthouseSystem::PlayerOutSafeZone));
         }
         if (SavedLevel(*lighthouse) <= 0)
             for (const auto& hidden : lighthouse->HideOtherBuildings())

@@ -4,16 +4,14 @@
 #include "data/signals/OnLighthouseUpgradeSignal.h"
 #include "data/world/Lighthouse.h"
 #include "engine/core/Scene.h"
+#include "engine/core/WhileAlive.h"
 #include "engine/graphics/VirtualCamera.h"
 #include "engine/routine/RoutineRunner.h"
 #include "engine/signal/SignalHub.h"
 
 void ZoomOutLighthouseUpgrade::OnInit() {
-    engine::Ref<ZoomOutLighthouseUpgrade> self(this);
     scene().Module<engine::SignalHub>().Get<OnLighthouseUpgradeSignal>().AddListener(
-        [self](engine::Ref<Lighthouse> lighthouse) {
-            if (self) self->ZoomOut(lighthouse);
-        });
+        engine::WhileAlive(this, &ZoomOutLighthouseUpgrade::ZoomOut));
 }
 
 void ZoomOutLighthouseUpgrade::ZoomOut(engine::Ref<Lighthouse> lighthouse) {

@@ -4,9 +4,9 @@
 #include <unistd.h>
 #include <sstream>
 
-#include "GameBinary.h"
+#include "support/GameBinary.h"
 
-using namespace testing_app;
+using namespace testing_support;
 
 TEST(Binary, ExitCodesForBadCommandLineAndInput) {
     EXPECT_EQ(RunGame("--bogus").exitCode, 2);

@@ -4,9 +4,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "GameBinary.h"
+#include "support/GameBinary.h"
 
-using namespace testing_app;
+using namespace testing_support;
 
 namespace {
 
@@ -80,16 +80,11 @@ TEST(GameContent, ABrokenRuleStopsStartUpWithCodeThreeNamingTheFile) {
     nlohmann::ordered_json config = nlohmann::ordered_json::parse(std::ifstream(configPath));
     config["EnemiesInAttackEvent"] = 0;
     std::ofstream(configPath) << config.dump(2);
-    const std::string command = std::string(LK_GAME_BINARY) + " --headless --frames 3 --save-dir " +
-                                dir.string() + " --content " + (dir / "content").string() + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string out;
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        out.append(buffer, n);
-    const int status = pclose(pipe);
-    EXPECT_EQ(WEXITSTATUS(status), 3);
+    const RunResult run = RunGame("--headless --frames 3 --save-dir " + dir.string() +
+                                      " --content " + (dir / "content").string(),
+                                  "", true);
+    const std::string& out = run.out;
+    EXPECT_EQ(run.exitCode, 3);
     EXPECT_NE(out.find("GameConfig.json"), std::string::npos) << out;
     EXPECT_NE(out.find("EnemiesInAttackEvent"), std::string::npos) << out;
 }

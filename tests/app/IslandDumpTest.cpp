@@ -3,9 +3,9 @@
 #include <set>
 #include <string>
 
-#include "GameBinary.h"
+#include "support/GameBinary.h"
 
-using namespace testing_app;
+using namespace testing_support;
 
 TEST(IslandDump, ListsTheWaitingHelpersTheTrolleysAndNoEnemiesAtTheStart) {
     const auto dir = FreshDir("island-dump");

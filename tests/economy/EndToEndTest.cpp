@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "ControlledGame.h"
+#include "support/ContentCopy.h"
+#include "support/ControlledGame.h"
 
-using economy_test::ControlledGame;
 using nlohmann::json;
+using testing_support::ControlledGame;
 
 namespace {
 
@@ -178,8 +179,12 @@ TEST(EconomyEndToEnd, GatherSellAndBuyAFasterAxe) {
                      ("lightkeep-economy-e2e-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
+    // A returning player's game: the market is open from the start, not from the tutorial's
+    // sixth step.
+    const auto played = testing_support::ContentWithout(dir, {"Systems/Tutorial"});
     ControlledGame game(LK_GAME_BINARY,
-                        {"--headless", "--control", "--seed", "1", "--save-dir", dir.string()},
+                        {"--headless", "--control", "--seed", "1", "--save-dir", dir.string(),
+                         "--content", played.string()},
                         dir / "stderr.txt");
     Player player(game);
     player.Step(2);

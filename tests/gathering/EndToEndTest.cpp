@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/GameBinary.h"
+#include "support/GameBinary.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -79,8 +79,8 @@ TEST(GatheringEndToEnd, WalkingToATreeAndLettingGoGathersWoodThatTheNextLaunchKe
         GTEST_SKIP() << "content/Scenes/Main.json does not instance Systems/Gathering yet";
 
     // Where things stand at the start of a new game.
-    const fs::path look = testing_app::FreshDir("gathering-look");
-    const auto first = testing_app::RunGame(
+    const fs::path look = testing_support::FreshDir("gathering-look");
+    const auto first = testing_support::RunGame(
         "--headless --control --seed 1 --save-dir '" + look.string() + "'",
         "{\"cmd\":\"step\",\"frames\":2}\n{\"cmd\":\"dump\"}\n{\"cmd\":\"quit\"}\n");
     if (first.exitCode == 3)
@@ -100,10 +100,10 @@ TEST(GatheringEndToEnd, WalkingToATreeAndLettingGoGathersWoodThatTheNextLaunchKe
     const float dx = tree["position"][0].get<float>() - from[0].get<float>();
     const float dz = tree["position"][2].get<float>() - from[2].get<float>();
     const float distance = std::sqrt(dx * dx + dz * dz);
-    const float speed = testing_app::ReadJson(kConfig)["PlayerMoveSpeed"].get<float>();
+    const float speed = testing_support::ReadJson(kConfig)["PlayerMoveSpeed"].get<float>();
     const float walk = std::max(0.0f, distance - kStopShort) / speed;
     const float downAt = 0.5f, moveAt = 0.55f, upAt = moveAt + walk;
-    const fs::path dir = testing_app::FreshDir("gathering-walk");
+    const fs::path dir = testing_support::FreshDir("gathering-walk");
     const fs::path script = dir / "walk.jsonl";
     std::ofstream(script) << json{{"t", downAt}, {"type", "down"}, {"x", 540}, {"y", 700}} << "\n"
                           << json{{"t", moveAt},
@@ -114,11 +114,11 @@ TEST(GatheringEndToEnd, WalkingToATreeAndLettingGoGathersWoodThatTheNextLaunchKe
                           << json{{"t", upAt}, {"type", "up"}, {"x", 540}, {"y", 700}} << "\n";
     const int frames = static_cast<int>((upAt + kMiningSeconds) * kFps);
     const fs::path out = dir / "after-walk.json";
-    const auto walked = testing_app::RunGame(
+    const auto walked = testing_support::RunGame(
         "--headless --seed 1 --save-dir '" + dir.string() + "' --input '" + script.string() +
         "' --frames " + std::to_string(frames) + " --dump-state '" + out.string() + "'");
     ASSERT_EQ(walked.exitCode, 0) << walked.out;
-    const json after = testing_app::ReadJson(out);
+    const json after = testing_support::ReadJson(out);
     ASSERT_TRUE(after.is_object());
     SCOPED_TRACE("player at " + after["Player"]["position"].dump() + ", tree " +
                  tree["name"].get<std::string>() + " at " + tree["position"].dump());
@@ -134,10 +134,11 @@ TEST(GatheringEndToEnd, WalkingToATreeAndLettingGoGathersWoodThatTheNextLaunchKe
 
     // The next launch over the same save starts with that wood, where the walk ended.
     const fs::path again = dir / "second-launch.json";
-    const auto second = testing_app::RunGame("--headless --seed 1 --save-dir '" + dir.string() +
-                                             "' --frames 3 --dump-state '" + again.string() + "'");
+    const auto second =
+        testing_support::RunGame("--headless --seed 1 --save-dir '" + dir.string() +
+                                 "' --frames 3 --dump-state '" + again.string() + "'");
     ASSERT_EQ(second.exitCode, 0) << second.out;
-    const json relaunched = testing_app::ReadJson(again);
+    const json relaunched = testing_support::ReadJson(again);
     EXPECT_EQ(Holding(relaunched, "Wood"), wood);
     EXPECT_EQ(relaunched["GameData"]["Stack"].get<int>(), wood + Holding(relaunched, "Stone"));
     EXPECT_LT(Distance2D(relaunched["Player"]["position"], after["PlayerData"]["PlayerPosition"]),

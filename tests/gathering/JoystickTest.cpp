@@ -6,6 +6,9 @@
 #include "GatheringWorld.h"
 #include "engine/ui/RectTransform.h"
 #include "gathering/joystick/JoystickUIScreen.h"
+#include "support/Near.h"
+
+using testing_support::ExpectNear;
 
 using gathering_test::GatheringWorld;
 
@@ -13,12 +16,6 @@ namespace {
 
 constexpr float kPressX = 540.0f;
 constexpr float kPressY = 700.0f;
-
-void ExpectVec(const engine::Vec3& actual, const engine::Vec3& expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-5f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-5f);
-    EXPECT_NEAR(actual.z, expected.z, 1e-5f);
-}
 
 // A button-sized image in the lower-left corner of its own screen canvas.
 engine::Json ButtonCanvas() {
@@ -87,7 +84,7 @@ TEST_F(Joystick, OutsideTheDeadZoneTheDirectionIsAlwaysOfUnitLength) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "drag " << c.dx << ", " << c.dy);
         Drag(c.dx, c.dy);
-        ExpectVec(game.Joystick().Joy, c.joy);
+        ExpectNear(game.Joystick().Joy, c.joy, 1e-5f);
         // The knob sits 75 canvas units out along the direction, the base under the press.
         EXPECT_NEAR(Knob().anchoredPosition.x, 75.0f * c.joy.x, 1e-3f);
         EXPECT_NEAR(Knob().anchoredPosition.y, 75.0f * c.joy.y, 1e-3f);
@@ -105,10 +102,10 @@ TEST_F(Joystick, ThePressPointStaysWhereTheFingerWentDown) {
     Drag(200, 0);
     game.MoveTo(kPressX + 10, kPressY);
     game.Step();
-    ExpectVec(game.Joystick().Joy, {0, 0, 0});
+    ExpectNear(game.Joystick().Joy, {0, 0, 0}, 1e-5f);
     game.MoveTo(kPressX - 40, kPressY);
     game.Step();
-    ExpectVec(game.Joystick().Joy, {-1, 0, 0});
+    ExpectNear(game.Joystick().Joy, {-1, 0, 0}, 1e-5f);
 }
 
 TEST_F(Joystick, ReleasingZeroesTheDirectionAndHidesTheBaseInTheSameFrame) {
@@ -116,7 +113,7 @@ TEST_F(Joystick, ReleasingZeroesTheDirectionAndHidesTheBaseInTheSameFrame) {
     ASSERT_TRUE(Base().gameObject().activeSelf());
     game.Up(kPressX, kPressY + 100);
     game.Step();
-    ExpectVec(game.Joystick().Joy, {0, 0, 0});
+    ExpectNear(game.Joystick().Joy, {0, 0, 0}, 1e-5f);
     EXPECT_FALSE(game.Joystick().touched);
     EXPECT_FALSE(Base().gameObject().activeSelf());
 }
@@ -127,7 +124,7 @@ TEST_F(Joystick, APressAndAReleaseInOneFrameLeaveItIdle) {
     game.Step();
     EXPECT_FALSE(game.Joystick().touched);
     EXPECT_FALSE(Base().gameObject().activeSelf());
-    ExpectVec(game.Joystick().Joy, {0, 0, 0});
+    ExpectNear(game.Joystick().Joy, {0, 0, 0}, 1e-5f);
 }
 
 TEST_F(Joystick, APressOnTheUiStartsNothingUntilAPressOutsideIt) {
@@ -137,12 +134,12 @@ TEST_F(Joystick, APressOnTheUiStartsNothingUntilAPressOutsideIt) {
     game.Step();
     EXPECT_FALSE(game.Joystick().touched);
     EXPECT_FALSE(Base().gameObject().activeSelf());
-    ExpectVec(game.Joystick().Joy, {0, 0, 0});
+    ExpectNear(game.Joystick().Joy, {0, 0, 0}, 1e-5f);
     game.Up(400, 200);
     game.Step();
 
     Drag(0, 50);
-    ExpectVec(game.Joystick().Joy, {0, 1, 0});
+    ExpectNear(game.Joystick().Joy, {0, 1, 0}, 1e-5f);
 
     // With the check off the button does not stop it.
     game.Up(kPressX, kPressY + 50);
@@ -178,7 +175,7 @@ TEST_F(Joystick, TheGroundConversionAndTheYawApplyInThatOrder) {
         game.Joystick().convertXYToXZ = c.convert;
         game.Joystick().cameraYAngle = c.yaw;
         Drag(c.dx, c.dy);
-        ExpectVec(game.Joystick().Joy, c.joy);
+        ExpectNear(game.Joystick().Joy, c.joy, 1e-5f);
         game.Up(kPressX, kPressY);
         game.Step();
     }

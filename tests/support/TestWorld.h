@@ -29,6 +29,14 @@ class TestWorld {
                        std::uint64_t seed = 1)
         : resources(registry(), std::move(contentRoot)) {
         app::RegisterAllLoaders(resources);
+        NewScene(seed);
+    }
+
+    // Ends the scene (its root component saves as it goes) and starts an empty one with every
+    // engine module over the same store: how a test restarts the game.
+    void NewScene(std::uint64_t seed = 1) {
+        log.reset();  // it detaches from the old scene's log
+        scene.reset();
         scene = std::make_unique<engine::Scene>(seed);
         log = std::make_unique<engine::LogCapture>(scene->log());
         engine::InstallEngineModules(*scene, engine::EngineServices{prefs, registry(), &resources,

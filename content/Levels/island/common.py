@@ -4,7 +4,9 @@ import json
 import math
 import os
 
-CONTENT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+# Where the files go: the content folder, or LK_CONTENT_OUT (the check writes a scratch copy).
+CONTENT = os.environ.get("LK_CONTENT_OUT") or os.path.dirname(
+    os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 # The game camera looks down at this pitch; world panels tilt by it to face the player.
 CAMERA_PITCH = 53.0
@@ -161,7 +163,11 @@ def catmull_rom(points):
     return anchors
 
 
+WRITTEN = []
+
+
 def write(relative, tree):
+    WRITTEN.append(relative)
     path = os.path.join(CONTENT, relative)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:

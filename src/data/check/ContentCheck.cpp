@@ -112,6 +112,7 @@ Report CheckRunningGame(engine::Scene& scene, engine::Resources& resources) {
     } else {
         report.Append(CheckConfig(*root->config, resources, resources.FilePath(kConfigAsset)));
     }
+    report.Append(CheckSystemOrder(scene, resources.FilePath("Scenes/Main")));
     const auto levels = scene.FindObjectsOfType<Level>();
     if (levels.empty()) {
         report.Add("(scene)", "", "no level is loaded");

@@ -61,8 +61,13 @@ Report CheckLevel(const Level& level, engine::Resources& resources, const std::s
 // violation carrying the loader's message.
 Report LoadEveryFile(engine::Resources& resources);
 
+// The states of the scene call their systems in an order that lets each initialise on what the
+// earlier ones have set up (the helpers' systems after the buildings'). `file` names the scene.
+Report CheckSystemOrder(const engine::Scene& scene, const std::string& file);
+
 // For start-up, once the level is loaded: the configuration of the scene's root component and
-// the scene's level. A scene without either is a violation.
+// the scene's level, and the order of the states' systems. A scene without a configuration or
+// a level is a violation.
 Report CheckRunningGame(engine::Scene& scene, engine::Resources& resources);
 
 }  // namespace content_check

@@ -22,6 +22,10 @@ std::unique_ptr<engine::Scene> TemplateProbe::MakeScene(engine::Resources& resou
     return scene;
 }
 
+const engine::TypeRegistry& TemplateProbe::registry() const {
+    return resources_.registry();
+}
+
 engine::GameObject* TemplateProbe::Build(const std::string& name, std::string* error) {
     auto found = built_.find(name);
     if (found == built_.end()) {

@@ -10,6 +10,7 @@ namespace engine {
 class GameObject;
 class Resources;
 class Scene;
+class TypeRegistry;
 }  // namespace engine
 
 namespace content_check {
@@ -25,6 +26,9 @@ class TemplateProbe {
 
     // The root of the built template, or null (then `error` says why).
     engine::GameObject* Build(const std::string& name, std::string* error = nullptr);
+
+    // The registry the templates are read with (names of enumerations, for messages).
+    const engine::TypeRegistry& registry() const;
 
     // A fresh scene like the probe's, for whole files.
     static std::unique_ptr<engine::Scene> MakeScene(engine::Resources& resources,

@@ -10,24 +10,13 @@
 #include "data/world/Backpack.h"
 #include "data/world/PickUpItem.h"
 #include "engine/anim/Animator.h"
+#include "engine/content/TypeRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 
 namespace content_check {
 
 namespace {
-
-const char* TypeName(::ResourceType type) {
-    switch (type) {
-        case ::ResourceType::Money:
-            return "Money";
-        case ::ResourceType::Wood:
-            return "Wood";
-        case ::ResourceType::Stone:
-            return "Stone";
-    }
-    return "?";
-}
 
 void Fail(const NamedAt& at, const std::string& name, const std::string& message, Report& report) {
     report.Add(at.file, at.place, "template '" + name + "': " + message);
@@ -77,8 +66,8 @@ void CheckPieceTemplate(TemplateProbe& probe, const std::string& name, ::Resourc
     if (!item) return Fail(at, name, "its root carries no PickUpItem", report);
     if (item->ResourceType() != type)
         Fail(at, name,
-             std::string("the piece is ") + TypeName(item->ResourceType()) + ", expected " +
-                 TypeName(type),
+             "the piece is " + probe.registry().EnumName(item->ResourceType()) + ", expected " +
+                 probe.registry().EnumName(type),
              report);
     if (!item->Collider())
         Fail(at, name, "the piece has no Collider: pickups would never find it", report);

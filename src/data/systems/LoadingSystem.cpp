@@ -13,6 +13,7 @@
 #include "data/world/Level.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
+#include "engine/core/WhileAlive.h"
 #include "engine/levelnav/LevelNavigation.h"
 #include "engine/nav/NavigationModule.h"
 #include "engine/runtime/ContentAccess.h"
@@ -33,9 +34,8 @@ void LoadingSystem::OnInit() {
     // A missing template is a content error: it stops the game with the file's name.
     engine::GameObject& root = resources->Instantiate(scene(), LevelTemplateName(n));
     game->Level = root.GetComponent<::Level>();
-    engine::BakeLevelNavigation(scene(), root, [self = engine::Ref<LoadingSystem>(this)] {
-        if (self) self->KeepPlayerWalkable();
-    });
+    engine::BakeLevelNavigation(scene(), root,
+                                engine::WhileAlive(this, &LoadingSystem::KeepPlayerWalkable));
     FirstLauchEvent();
 }
 

@@ -6,6 +6,7 @@
 #include "data/units/Damageble.h"
 #include "data/units/Enemy.h"
 #include "data/units/Helper.h"
+#include "data/world/HelperBuilding.h"
 #include "data/world/Level.h"
 #include "data/world/Trolley.h"
 #include "data/world/TrolleyFillZoneComponent.h"
@@ -36,10 +37,14 @@ nlohmann::json HelpersSection(const Level& level, const engine::TypeRegistry& re
     nlohmann::json helpers = nlohmann::json::array();
     for (const auto& helper : level.Helpers()) {
         if (!helper) continue;
-        helpers.push_back({{"name", helper->gameObject().name()},
-                           {"ID", helper->ID},
-                           {"HelperState", registry.EnumName(helper->HelperState)},
-                           {"position", DumpPositionOf(helper->gameObject())}});
+        helpers.push_back(
+            {{"name", helper->gameObject().name()},
+             {"ID", helper->ID},
+             {"HelperState", registry.EnumName(helper->HelperState)},
+             {"position", DumpPositionOf(helper->gameObject())},
+             {"carried", helper->ResourceInStack().size()},
+             {"house", helper->HelperBuilding() ? helper->HelperBuilding()->gameObject().name()
+                                                : std::string()}});
     }
     return helpers;
 }

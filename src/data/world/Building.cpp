@@ -3,6 +3,7 @@
 #include "data/signals/OnPutResourceForBuildingSignal.h"
 #include "data/world/FillZoneComponent.h"
 #include "engine/core/Scene.h"
+#include "engine/core/WhileAlive.h"
 #include "engine/signal/SignalHub.h"
 
 void Building::Awake() {
@@ -11,9 +12,7 @@ void Building::Awake() {
         &scene().Module<engine::SignalHub>().Get<OnPutResourceForBuildingSignal>();
     if (!BuildZone) return;
     // The zone may outlive the building: the handler checks the building is still there.
-    BuildZone->OnFillComplete.Add([self = engine::Ref<Building>(this)] {
-        if (self) self->BuildZone_OnFillComplete();
-    });
+    BuildZone->OnFillComplete.Add(engine::WhileAlive(this, &Building::BuildZone_OnFillComplete));
 }
 
 void Building::BuildZone_OnFillComplete() {

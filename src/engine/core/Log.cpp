@@ -25,6 +25,10 @@ void Log::Write(LogLevel level, std::string_view message) {
                  message.data());
 }
 
+void Log::ErrorOnce(std::string_view message) {
+    if (once_.emplace(message).second) Error(message);
+}
+
 bool LogCapture::Contains(LogLevel level, std::string_view text) const {
     for (const auto& e : entries)
         if (e.level == level && e.message.find(text) != std::string::npos) return true;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -24,12 +25,16 @@ class Log {
     void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
     void Error(std::string_view message) { Write(LogLevel::Error, message); }
     void Write(LogLevel level, std::string_view message);
+    // As Error, but a message already written once by this log is not written again: for
+    // faults found every frame, such as a missing reference, that should say so once.
+    void ErrorOnce(std::string_view message);
 
     void SetSink(Sink sink) { sink_ = std::move(sink); }
     static const char* Prefix(LogLevel level);
 
   private:
     Sink sink_;
+    std::unordered_set<std::string> once_;
 };
 
 // Keeps every entry for inspection.

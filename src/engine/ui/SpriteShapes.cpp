@@ -121,6 +121,12 @@ void PointingHand(ShapeBuilder& b) {
     b.Convex({{0.32f, 0.18f}, {0.32f, 0.34f}, {0.17f, 0.44f}, {0.12f, 0.38f}}, 0.9f);
 }
 
+// A sliding switch: a rounded track and its knob, on the right when on.
+void Switch(ShapeBuilder& b, bool on) {
+    b.RoundedRect({0.04f, 0.27f}, {0.96f, 0.73f}, {0.23f, 0.23f}, on ? 0.9f : 0.4f);
+    b.Ellipse({on ? 0.73f : 0.27f, 0.5f}, {0.19f, 0.19f}, 1.0f);
+}
+
 void Arrow(ShapeBuilder& b) {
     b.Rect({0.4f, 0.06f}, {0.6f, 0.55f}, 1.0f);
     b.Convex({{0.14f, 0.5f}, {0.86f, 0.5f}, {0.5f, 0.95f}}, 1.0f);
@@ -150,6 +156,8 @@ const std::vector<std::pair<std::string, Painter>>& Table() {
         {"close", [](ShapeBuilder& b, Vec2) { Close(b); }},
         {"pointing_hand", [](ShapeBuilder& b, Vec2) { PointingHand(b); }},
         {"arrow", [](ShapeBuilder& b, Vec2) { Arrow(b); }},
+        {"switch_on", [](ShapeBuilder& b, Vec2) { Switch(b, true); }},
+        {"switch_off", [](ShapeBuilder& b, Vec2) { Switch(b, false); }},
     };
     return table;
 }

@@ -2,7 +2,9 @@
 
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/audio/AudioModule.h"
 #include "engine/haptics/Haptics.h"
+#include "engine/runtime/Browser.h"
 #include "engine/input/Input.h"
 #include "engine/nav/NavigationModule.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -26,6 +28,8 @@ void InstallEngineModules(Scene& scene, const EngineServices& services) {
     scene.AddModule<SignalHub>();
     scene.AddModule<AnalyticsModule>(scene.log(), services.analyticsOutbox);
     scene.AddModule<Haptics>();
+    scene.AddModule<AudioModule>(services.mixer);
+    scene.AddModule<Browser>();
     scene.AddModule<PhysicsWorld>();
     scene.AddModule<RoutineRunner>();
     scene.AddModule<TweenManager>();

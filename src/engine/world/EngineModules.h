@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "engine/audio/Mixer.h"
 #include "engine/content/Resources.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/Scene.h"
@@ -20,6 +21,9 @@ struct EngineServices {
     std::optional<std::filesystem::path> analyticsOutbox;
     int screenWidth = 1080;
     int screenHeight = 1920;
+    // The host's mixer, which a sound device may be pulling from; none gives the scene a
+    // silent one of its own.
+    std::shared_ptr<Mixer> mixer = nullptr;
     // Writes saves off the frame; without one they are written at once.
     PrefsWriter* prefsWriter = nullptr;
 };

@@ -16,13 +16,21 @@ namespace Corvel {
 
 namespace {
 
-std::vector<GameState*> Lookup(const std::map<GameStateID, std::shared_ptr<GameState>>& states,
+// The state's name as content writes it, from the registry.
+std::string StateName(const engine::Scene& scene, GameStateID id) {
+    const auto* content = scene.GetModule<engine::ContentAccess>();
+    if (content && content->registry().Find<GameStateID>()) return content->registry().EnumName(id);
+    return std::to_string(static_cast<int>(id));
+}
+
+std::vector<GameState*> Lookup(const engine::Scene& scene,
+                               const std::map<GameStateID, std::shared_ptr<GameState>>& states,
                                const std::vector<GameStateID>& ids) {
     std::vector<GameState*> out;
     for (GameStateID id : ids) {
         auto it = states.find(id);
         if (it == states.end())
-            throw std::out_of_range(std::string("no state object for state ") + GameStateName(id));
+            throw std::out_of_range("no state object for state " + StateName(scene, id));
         out.push_back(it->second.get());
     }
     return out;
@@ -49,8 +57,8 @@ void GameStateInstaller::Process() {
     std::map<GameStateID, std::shared_ptr<GameState>> states;
     for (GameStateComponent* c : components) {
         if (!states.emplace(c->ID(), c->CreateState()).second)
-            throw std::logic_error(std::string("two state objects share the state ") +
-                                   GameStateName(c->ID()));
+            throw std::logic_error("two state objects share the state " +
+                                   StateName(scene(), c->ID()));
     }
 
     // A launch state without its object would fail on the first state change, mid start-up.
@@ -81,8 +89,8 @@ void GameStateInstaller::Process() {
 
     for (GameStateComponent* c : components) {
         if (!c->UseAdditionalStates()) continue;
-        states.at(c->ID())->JoinStates(Lookup(states, c->AdditionalStatesInTheBegining()),
-                                       Lookup(states, c->AdditionalStatesInTheEnd()));
+        states.at(c->ID())->JoinStates(Lookup(scene(), states, c->AdditionalStatesInTheBegining()),
+                                       Lookup(scene(), states, c->AdditionalStatesInTheEnd()));
     }
 
     root.launchStates = std::move(launch);

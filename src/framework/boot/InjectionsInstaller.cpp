@@ -1,14 +1,13 @@
 #include "framework/boot/InjectionsInstaller.h"
 
+#include "engine/core/WhileAlive.h"
 #include "framework/boot/Bootstrap.h"
 
 namespace Corvel {
 
 void InjectionsInstaller::Process() {
-    engine::Ref<InjectionsInstaller> self = this;
-    Bootstrap::Instance()->GamePreStartEvent.Add([self] {
-        if (self) self->Inject();
-    });
+    Bootstrap::Instance()->GamePreStartEvent.Add(
+        engine::WhileAlive(this, &InjectionsInstaller::Inject));
 }
 
 void InjectionsInstaller::Inject() {

@@ -56,7 +56,6 @@ void GameState::PreparePerFrameLists() {
     data_.UpdatingSystems = Overriding(systems_, kOnUpdate);
     data_.LateUpdatingSystems = Overriding(systems_, kOnLateUpdate);
     data_.FixedUpdatingSystems = Overriding(systems_, kOnFixedUpdate);
-    data_.TickingSystems = Overriding(systems_, kOnCustomTick);
 }
 
 void GameState::JoinStates(const std::vector<GameState*>& statesInTheBegining,

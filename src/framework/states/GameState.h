@@ -25,7 +25,6 @@ class GameState : public std::enable_shared_from_this<GameState> {
         SystemList UpdatingSystems;
         SystemList LateUpdatingSystems;
         SystemList FixedUpdatingSystems;
-        SystemList TickingSystems;
         SystemList StateExitingSystems;
         SystemList GameEndingSystems;
     };

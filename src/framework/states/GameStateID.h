@@ -4,6 +4,7 @@
 
 namespace Corvel {
 
+// Names are registered with the type registry (RegisterFrameworkTypes).
 enum class GameStateID : std::int32_t {
     Loading = 0,
     Menu = 1,
@@ -13,7 +14,5 @@ enum class GameStateID : std::int32_t {
     Shop = 20,
     Settings = 30,
 };
-
-const char* GameStateName(GameStateID id);
 
 }  // namespace Corvel

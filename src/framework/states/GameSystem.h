@@ -14,7 +14,18 @@ class PlayerData;
 class GameConfig;
 class GameData;
 
-// The nine system callbacks, as bits of an override mask.
+// The system callbacks, as bits of an override mask. When each runs, in a scene's life:
+//   OnGameStart   once, at Bootstrap's start after the installers ran and every system was
+//                 injected, before any state is entered.
+//   OnInit        once per system, the first time a state that holds it is entered, in state
+//                 order (LoadingSystem first: it instances the level).
+//   OnStateEnter  each time its state is entered, right after the OnInit pass.
+//   OnUpdate, OnLateUpdate, OnFixedUpdate
+//                 every frame (fixed step) from the frame after the state was built, from
+//                 the GameStateComponent's Update, LateUpdate and FixedUpdate, in state order.
+//   OnStateExit   each time its state is left.
+//   OnGameEnd     once, when the game ends (a scene reload through Bootstrap::GameRestart).
+// A system overrides only what it needs; the others are never called (see OverridesOf).
 enum Callback : unsigned {
     kOnGameStart = 1u << 0,
     kOnStateEnter = 1u << 1,
@@ -22,9 +33,8 @@ enum Callback : unsigned {
     kOnUpdate = 1u << 3,
     kOnLateUpdate = 1u << 4,
     kOnFixedUpdate = 1u << 5,
-    kOnCustomTick = 1u << 6,
-    kOnStateExit = 1u << 7,
-    kOnGameEnd = 1u << 8,
+    kOnStateExit = 1u << 6,
+    kOnGameEnd = 1u << 7,
 };
 
 class IGameSystem {
@@ -36,7 +46,6 @@ class IGameSystem {
     virtual void OnUpdate() = 0;
     virtual void OnLateUpdate() = 0;
     virtual void OnFixedUpdate() = 0;
-    virtual void OnCustomTick() = 0;
     virtual void OnStateExit() = 0;
     virtual void OnGameEnd() = 0;
 };
@@ -45,7 +54,6 @@ class IGameSystem {
 // which reports the callbacks the class really overrides; only those are ever called.
 class GameSystem : public engine::Component, public IGameSystem {
   public:
-    void OnCustomTick() override {}
     void OnFixedUpdate() override {}
     void OnGameEnd() override {}
     void OnGameStart() override {}
@@ -77,7 +85,6 @@ constexpr unsigned OverridesOf() {
     if (!std::is_same_v<decltype(&T::OnUpdate), Base>) mask |= kOnUpdate;
     if (!std::is_same_v<decltype(&T::OnLateUpdate), Base>) mask |= kOnLateUpdate;
     if (!std::is_same_v<decltype(&T::OnFixedUpdate), Base>) mask |= kOnFixedUpdate;
-    if (!std::is_same_v<decltype(&T::OnCustomTick), Base>) mask |= kOnCustomTick;
     if (!std::is_same_v<decltype(&T::OnStateExit), Base>) mask |= kOnStateExit;
     if (!std::is_same_v<decltype(&T::OnGameEnd), Base>) mask |= kOnGameEnd;
     return mask;

@@ -11,10 +11,12 @@
 #include "data/units/Player.h"
 #include "data/world/PickUpItem.h"
 #include "engine/core/Scene.h"
+#include "engine/core/WhileAlive.h"
 #include "engine/input/Input.h"
 #include "engine/signal/SignalHub.h"
 #include "engine/tween/TweenManager.h"
 #include "framework/boot/Bootstrap.h"
+#include "framework/utils/Required.h"
 
 namespace {
 
@@ -49,11 +51,8 @@ void InventorySystem::OnInit() {
     game->Stack.insert(game->Stack.end(), std::max(player->Wood->Value, 0), 1);
     game->Stack.insert(game->Stack.end(), std::max(player->Stone->Value, 0), 1);
 
-    engine::Ref<InventorySystem> self = this;
     scene().Module<engine::SignalHub>().Get<OnPickUpItemSignal>().AddListener(
-        [self](engine::Ref<PickUpItem> item) {
-            if (self) self->AddItem(item);
-        });
+        engine::WhileAlive(this, &InventorySystem::AddItem));
 }
 
 void InventorySystem::OnUpdate() {
@@ -84,7 +83,8 @@ void InventorySystem::AddItem(engine::Ref<PickUpItem> item) {
 }
 
 void InventorySystem::AnimateBag() {
-    if (!game->Player || !game->Player->Bag()) return;
+    if (!Corvel::Required(*this, game->Player, "GameData.Player")) return;
+    if (!Corvel::Required(*game->Player, game->Player->Bag(), "Bag")) return;
     engine::GameObject& bag = *game->Player->Bag();
     auto& tweens = scene().Module<engine::TweenManager>();
     tweens.Rewind(bag.transform());
@@ -109,7 +109,7 @@ void InventorySystem::AnimateBag() {
 }
 
 void InventorySystem::ShowCounters() {
-    if (!screen) return;
+    if (!Corvel::Required(*this, screen, "screen (GameUIScreen)")) return;
     SetText(screen->InventoryCapacityText, std::to_string(game->InventoryCurrentCapacity) + "/" +
                                                std::to_string(game->InventoryMaxCapacity));
     SetText(screen->MoneyCounterText, std::to_string(player->Money->Value));

@@ -9,6 +9,7 @@
 #include "data/world/Backpack.h"
 #include "data/world/PickUpItem.h"
 #include "engine/core/Scene.h"
+#include "engine/core/WhileAlive.h"
 #include "engine/physics/Collider.h"
 #include "engine/routine/RoutineRunner.h"
 #include "engine/routine/Waits.h"
@@ -29,10 +30,8 @@ void PickupSystem::OnInit() {
         scene().log().Error("PickupSystem: the player has no pickup trigger");
         return;
     }
-    engine::Ref<PickupSystem> self = this;
-    game->Player->PickupListener()->TriggerEnterEvent.Add([self](engine::GameObject& obj) {
-        if (self) self->PickUp(obj);
-    });
+    game->Player->PickupListener()->TriggerEnterEvent.Add(
+        engine::WhileAlive(this, &PickupSystem::PickUp));
 }
 
 void PickupSystem::PickUp(engine::GameObject& obj) {

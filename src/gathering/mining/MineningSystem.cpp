@@ -14,6 +14,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/content/Resources.h"
 #include "engine/core/Scene.h"
+#include "engine/core/WhileAlive.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -69,18 +70,11 @@ void MineningSystem::OnInit() {
     game->ResourceSpot.clear();
     if (game->Level) game->ResourceSpot = game->Level->ResourceSpots();
 
-    engine::Ref<MineningSystem> self = this;
-    for (AnimationListener* listener : scene().FindObjectsOfType<AnimationListener>()) {
-        listener->OnAnimationEventPlayed.Add(
-            [self](engine::Ref<engine::GameObject> point, engine::Ref<Miner> miner) {
-                if (self) self->Mine(point, miner);
-            });
-    }
+    for (AnimationListener* listener : scene().FindObjectsOfType<AnimationListener>())
+        listener->OnAnimationEventPlayed.Add(engine::WhileAlive(this, &MineningSystem::Mine));
     auto& hub = scene().Module<engine::SignalHub>();
     hub.Get<OnActivateMineningSignal>().AddListener(
-        [self](engine::Ref<ResourceSpot> spot, engine::Ref<Miner> miner) {
-            if (self) self->StartMinening(spot, miner);
-        });
+        engine::WhileAlive(this, &MineningSystem::StartMinening));
     onResourceSpotIsEmptySignal = &hub.Get<OnResourceSpotIsEmptySignal>();
 }
 

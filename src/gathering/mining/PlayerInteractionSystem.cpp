@@ -13,11 +13,13 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/signal/SignalHub.h"
+#include "framework/utils/Required.h"
 
 void PlayerInteractionSystem::OnUpdate() {
     if (game->InputDisable || game->PlayerIsDeathOrInCombat()) return;
     if (!scene().Module<engine::Input>().pointerUp()) return;
-    if (!game->Player || !game->Player->Miner()) return;
+    if (!Corvel::Required(*this, game->Player, "GameData.Player")) return;
+    if (!Corvel::Required(*game->Player, game->Player->Miner(), "Miner")) return;
     const engine::Ref<Miner> miner = game->Player->Miner();
     const auto& start = miner->FindReourceSpotStartPoint();
     const engine::Vec3 centre =

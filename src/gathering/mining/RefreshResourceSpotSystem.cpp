@@ -5,6 +5,7 @@
 #include "data/signals/OnResourceSpotIsEmptySignal.h"
 #include "data/world/ResourceSpot.h"
 #include "engine/core/Scene.h"
+#include "engine/core/WhileAlive.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/routine/RoutineRunner.h"
 #include "engine/signal/SignalHub.h"
@@ -30,11 +31,8 @@ bool AnyPieceShown(const ResourceSpot& spot) {
 }  // namespace
 
 void RefreshResourceSpotSystem::OnInit() {
-    engine::Ref<RefreshResourceSpotSystem> self = this;
     scene().Module<engine::SignalHub>().Get<OnResourceSpotIsEmptySignal>().AddListener(
-        [self](engine::Ref<ResourceSpot> obj) {
-            if (self) self->Restore(obj);
-        });
+        engine::WhileAlive(this, &RefreshResourceSpotSystem::Restore));
 }
 
 void RefreshResourceSpotSystem::Restore(engine::Ref<ResourceSpot> obj) {

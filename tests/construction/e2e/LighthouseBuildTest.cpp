@@ -11,14 +11,14 @@
 #include <sstream>
 #include <string>
 
-#include "app/GameBinary.h"
 #include "app/TypeRegistration.h"
 #include "data/save/PlayerData.h"
 #include "engine/content/TypeRegistry.h"
 #include "engine/prefs/PrefsStore.h"
 #include "framework/save/PlayerDataInstaller.h"
+#include "support/GameBinary.h"
 
-using namespace testing_app;
+using namespace testing_support;
 
 namespace {
 

@@ -8,6 +8,9 @@
 #include "engine/content/Resources.h"
 #include "engine/content/TreeLoader.h"
 #include "engine/core/Scene.h"
+#include "support/Near.h"
+
+using testing_support::Near;
 
 using namespace engine;
 using namespace content_test;
@@ -28,10 +31,6 @@ class TreeLoading : public ::testing::Test {
     Resources resources;
     Scene scene;
 };
-
-bool Near(const Vec3& a, const Vec3& b) {
-    return glm::length(a - b) < 1e-4f;
-}
 
 }  // namespace
 

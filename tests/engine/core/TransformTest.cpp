@@ -1,16 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Scene.h"
+#include "support/Near.h"
+
+using testing_support::ExpectNear;
 
 using namespace engine;
-
-namespace {
-void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
-}  // namespace
 
 TEST(Transform, WorldValuesUnderRotatedAndScaledParents) {
     Scene scene;

@@ -4,6 +4,9 @@
 
 #include "engine/graphics/GraphicsWorld.h"
 #include "engine/graphics/MainCamera.h"
+#include "support/Near.h"
+
+using testing_support::ExpectNear;
 
 using namespace graphicstest;
 
@@ -23,12 +26,6 @@ class LateMover : public Component {
 };
 
 constexpr float kDt = 0.125f;  // exact in binary: 8 frames are exactly one second
-
-void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
 
 // The share of the way from `from` to `to` that `at` has come.
 float Progress(Vec3 from, Vec3 to, Vec3 at) {

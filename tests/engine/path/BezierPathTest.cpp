@@ -5,17 +5,14 @@
 
 #include "engine/path/BezierPath.h"
 #include "engine/path/PathFixtures.h"
+#include "support/Near.h"
+
+using testing_support::ExpectNear;
 
 using namespace engine;
 using pathtest::kPi;
 
 namespace {
-
-void ExpectNear(const Vec3& actual, const Vec3& expected, float tolerance) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 Vec3 Forward(const Quat& q) {
     return Rotate(q, Vec3(0, 0, 1));

@@ -4,22 +4,13 @@
 #include <vector>
 
 #include "TweenWorld.h"
+#include "support/Near.h"
+
+using testing_support::ExpectExact;
+using testing_support::ExpectNear;
 
 using namespace engine;
 using tween_test::TweenWorld;
-
-namespace {
-void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
-void ExpectExact(const Vec3& a, const Vec3& b) {
-    EXPECT_EQ(a.x, b.x);
-    EXPECT_EQ(a.y, b.y);
-    EXPECT_EQ(a.z, b.z);
-}
-}  // namespace
 
 TEST(TweenMotion, MoveFollowsOutQuadByDefaultAndEndsOnTheTarget) {
     TweenWorld w;

@@ -4,6 +4,9 @@
 
 #include "engine/ui/FillGeometry.h"
 #include "engine/ui/SpriteShapes.h"
+#include "support/Near.h"
+
+using testing_support::ExpectNear;
 
 using namespace engine;
 
@@ -25,11 +28,6 @@ std::pair<Vec2, Vec2> Bounds(const SpriteGeometry& geometry) {
             hi = glm::max(hi, p);
         }
     return {lo, hi};
-}
-
-void ExpectNear(Vec2 actual, Vec2 expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-5f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-5f);
 }
 
 const SpriteGeometry kSquare = SpriteShapes::Build("white");
@@ -54,12 +52,12 @@ TEST(FillGeometry, LinearFillsCropFromTheirOrigin) {
         const SpriteGeometry cut = ApplyFill(kSquare, fill);
         EXPECT_NEAR(Area(cut), c.amount, 1e-5f);
         const auto [lo, hi] = Bounds(cut);
-        ExpectNear(lo, c.lo);
-        ExpectNear(hi, c.hi);
+        ExpectNear(lo, c.lo, 1e-5f);
+        ExpectNear(hi, c.hi, 1e-5f);
         // The texture window is the same crop.
         const UiRect window = FillWindow(fill);
-        ExpectNear(window.min, c.lo);
-        ExpectNear(window.max(), c.hi);
+        ExpectNear(window.min, c.lo, 1e-5f);
+        ExpectNear(window.max(), c.hi, 1e-5f);
     }
 }
 
@@ -111,13 +109,13 @@ TEST(FillGeometry, RadialPieStartsAtItsOriginAndTurnsItsWay) {
             ApplyFill(kSquare, {FillMethod::Radial360, int(c.origin), 0.25f, c.clockwise});
         EXPECT_NEAR(Area(cut), 0.25f, 1e-5f);
         const auto [lo, hi] = Bounds(cut);
-        ExpectNear(lo, c.lo);
-        ExpectNear(hi, c.hi);
+        ExpectNear(lo, c.lo, 1e-5f);
+        ExpectNear(hi, c.hi, 1e-5f);
     }
     // A sliver from twelve o'clock clockwise lies just right of the top middle.
     const SpriteGeometry sliver = ApplyFill(kSquare, {FillMethod::Radial360, 0, 0.02f, true});
     const auto [lo, hi] = Bounds(sliver);
-    ExpectNear(lo, {0.5f, 0.5f});
+    ExpectNear(lo, {0.5f, 0.5f}, 1e-5f);
     EXPECT_NEAR(hi.y, 1.0f, 1e-5f);
     EXPECT_NEAR(hi.x, 0.5f + 0.5f * std::tan(0.02f * 6.2831853f), 1e-4f);
 }

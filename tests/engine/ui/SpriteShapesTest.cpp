@@ -8,8 +8,9 @@ using namespace engine;
 
 TEST(SpriteShapes, EveryNameGivesGeometryInsideTheUnitBox) {
     const std::vector<std::string> expected = {
-        "white", "panel", "circle",   "coin", "log",   "rock",          "sword",
-        "axe",   "pick",  "backpack", "gear", "close", "pointing_hand", "arrow"};
+        "white",         "panel", "circle",    "coin",      "log",  "rock",
+        "sword",         "axe",   "pick",      "backpack",  "gear", "close",
+        "pointing_hand", "arrow", "switch_on", "switch_off"};
     EXPECT_EQ(SpriteShapes::Names(), expected);
     for (const std::string& name : SpriteShapes::Names()) {
         SCOPED_TRACE(name);

@@ -103,13 +103,7 @@ class IslandWorld {
 
     // Quits (the record is saved as the scene goes) and starts again over the same store.
     void Relaunch(const Json& level, const Systems& systems) {
-        world.log.reset();
-        world.scene.reset();
-        world.scene = std::make_unique<engine::Scene>(1);
-        world.log = std::make_unique<engine::LogCapture>(world.scene->log());
-        engine::InstallEngineModules(
-            *world.scene, engine::EngineServices{world.prefs, Registry(), &world.resources,
-                                                 std::nullopt, 1080, 1920});
+        world.NewScene();
         if (!world.scene->GetModule<engine::GraphicsModule>())
             engine::InstallGraphicsModules(*world.scene);
         saves = 0;

@@ -2,15 +2,13 @@
 
 #include "engine/ui/UiTestScene.h"
 #include "engine/ui/gl/UiOverlay.h"
+#include "support/Near.h"
+
+using testing_support::ExpectNear;
 
 using namespace uitest;
 
 namespace {
-
-void ExpectVec(Vec2 actual, Vec2 expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-3f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-3f);
-}
 
 std::uint8_t Alpha(const engine::Image& image, int x, int y) {
     return image.pixel(x, y)[3];
@@ -44,10 +42,10 @@ TEST(UiOverlay, ImagesBecomeQuadsWithTheirCropRoundingAndShapeTexture) {
     ASSERT_EQ(quads.size(), 5u);  // the unprojected world item is left out
 
     // The bottom 40 % of a 200-pixel square; texture rows run from the top.
-    ExpectVec(quads[0].position, {170, 380});
-    ExpectVec(quads[0].size, {200, 80});
-    ExpectVec(quads[0].uvMin, {0, 0.6f});
-    ExpectVec(quads[0].uvMax, {1, 1});
+    ExpectNear(quads[0].position, {170, 380}, 1e-3f);
+    ExpectNear(quads[0].size, {200, 80}, 1e-3f);
+    ExpectNear(quads[0].uvMin, {0, 0.6f}, 1e-3f);
+    ExpectNear(quads[0].uvMax, {1, 1}, 1e-3f);
     EXPECT_FALSE(quads[0].texture);
 
     // A 200 x 50 pixel panel rounds by a quarter of its short side.

@@ -12,15 +12,18 @@
 
 #include <nlohmann/json.hpp>
 
-namespace testing_app {
+namespace testing_support {
 
-// Runs the real game binary through the shell; returns its exit code and standard output.
+// Runs the real game binary (LK_GAME_BINARY, set by the test target) through the shell, with
+// `stdinText` as its standard input; returns its exit code and what it printed: standard output
+// alone, or with its log (standard error) when `withLog` is set.
 struct RunResult {
     int exitCode = -1;
     std::string out;
 };
 
-inline RunResult RunGame(const std::string& arguments, const std::string& stdinText = "") {
+inline RunResult RunGame(const std::string& arguments, const std::string& stdinText = "",
+                         bool withLog = false) {
     // A private file per call: test programs run side by side.
     std::string pattern =
         (std::filesystem::temp_directory_path() / "lightkeep-stdin-XXXXXX").string();
@@ -29,8 +32,8 @@ inline RunResult RunGame(const std::string& arguments, const std::string& stdinT
     close(fd);
     const std::filesystem::path input = pattern;
     std::ofstream(input) << stdinText;
-    const std::string command =
-        std::string(LK_GAME_BINARY) + " " + arguments + " < '" + input.string() + "' 2>/dev/null";
+    const std::string command = std::string(LK_GAME_BINARY) + " " + arguments + " < '" +
+                                input.string() + "'" + (withLog ? " 2>&1" : " 2>/dev/null");
     RunResult result;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return result;
@@ -58,4 +61,4 @@ inline nlohmann::json ReadJson(const std::filesystem::path& path) {
     return nlohmann::json::parse(in, nullptr, false);
 }
 
-}  // namespace testing_app
+}  // namespace testing_support

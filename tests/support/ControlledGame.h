@@ -17,7 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace economy_test {
+namespace testing_support {
 
 class ControlledGame {
   public:
@@ -99,4 +99,4 @@ class ControlledGame {
     int exitCode_ = -1;
 };
 
-}  // namespace economy_test
+}  // namespace testing_support
