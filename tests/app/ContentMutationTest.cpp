@@ -225,8 +225,12 @@ TEST(ContentMutation, SeededMutationsStopWithTheFileNamedOrPlay) {
         ASSERT_FALSE(outcome.other) << what << ": " << outcome.message;
         if (outcome.contentError) {
             ++stopped;
-            // The broken file, or one that names it, is in the message.
-            EXPECT_NE(outcome.message.find(file.filename().string()), std::string::npos)
+            // The broken file is in the message, by its file name or by its content name
+            // (a template named by the level that uses it).
+            fs::path name = fs::relative(file, copy.root());
+            name.replace_extension();
+            EXPECT_TRUE(outcome.message.find(file.filename().string()) != std::string::npos ||
+                        outcome.message.find(name.generic_string()) != std::string::npos)
                 << what << ": " << outcome.message;
         } else {
             ++played;

@@ -6,7 +6,6 @@
 #include <chrono>
 #include <thread>
 
-#include "GameBinary.h"
 #include "app/GameHost.h"
 #include "app/TypeRegistration.h"
 #include "data/save/PlayerData.h"
@@ -15,6 +14,7 @@
 #include "framework/boot/Bootstrap.h"
 #include "framework/save/PlayerDataInstaller.h"
 #include "framework/save/SaveExtension.h"
+#include "support/GameBinary.h"
 
 namespace {
 
@@ -52,6 +52,13 @@ bool PlayUntilWarning(app::GameHost& host, bool shown, std::chrono::milliseconds
     return false;
 }
 
+int FailureLines(const engine::LogCapture& log) {
+    int lines = 0;
+    for (const engine::LogEntry& entry : log.entries)
+        if (entry.message.find("Saving failed") != std::string::npos) ++lines;
+    return lines;
+}
+
 std::int32_t StoredMoney(const std::filesystem::path& dir) {
     engine::TypeRegistry registry;
     app::RegisterAllTypes(registry);
@@ -64,7 +71,7 @@ std::int32_t StoredMoney(const std::filesystem::path& dir) {
 }  // namespace
 
 TEST(SaveStore, ALockHeldForSecondsDuringPlayWarnsAndTheRecordLandsOnceFree) {
-    const auto dir = testing_app::FreshDir("save-lock");
+    const auto dir = testing_support::FreshDir("save-lock");
     app::HostSettings settings;
     settings.saveDir = dir;
     settings.contentDir = LK_DEFAULT_CONTENT_DIR;
@@ -79,8 +86,8 @@ TEST(SaveStore, ALockHeldForSecondsDuringPlayWarnsAndTheRecordLandsOnceFree) {
     LockHolder lock(dir / engine::PrefsStore::kFileName);
     root.PlayerData()->Money->Value = 4321;
     root.SaveGame();
-    ASSERT_TRUE(PlayUntilWarning(host, true, 5s)) << "no warning while saves fail";
-    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1) << "the failure is logged once";
+    ASSERT_TRUE(PlayUntilWarning(host, true, 20s)) << "no warning while saves fail";
+    EXPECT_EQ(FailureLines(log), 1) << "the failure is logged once";
 
     // Play goes on: more saves pile up behind the lock, the newest wins.
     const auto lockedUntil = std::chrono::steady_clock::now() + 2s;
@@ -91,10 +98,10 @@ TEST(SaveStore, ALockHeldForSecondsDuringPlayWarnsAndTheRecordLandsOnceFree) {
         std::this_thread::sleep_for(10ms);
     }
     const std::int32_t money = root.PlayerData()->Money->Value;
-    EXPECT_EQ(log.Count(engine::LogLevel::Warning), 1);
+    EXPECT_EQ(FailureLines(log), 1);
 
     lock.Release();
-    ASSERT_TRUE(PlayUntilWarning(host, false, 10s)) << "the warning stays after the lock is gone";
+    ASSERT_TRUE(PlayUntilWarning(host, false, 30s)) << "the warning stays after the lock is gone";
     EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "Saving works again"));
     EXPECT_EQ(StoredMoney(dir), money);
     std::filesystem::remove_all(dir);

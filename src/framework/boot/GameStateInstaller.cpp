@@ -65,7 +65,7 @@ void GameStateInstaller::Process() {
     for (GameStateID id : launch)
         if (!states.contains(id))
             throw engine::ContentError(SceneFile(*this), "States",
-                                       std::string("the launch state ") + GameStateName(id) +
+                                       std::string("the launch state ") + StateName(scene(), id) +
                                            " has no object with a GameStateComponent");
 
     auto& fsm = root.fsm;
