@@ -35,7 +35,9 @@ engine::PrefsStore OpenStore(const std::filesystem::path& dir) {
 }  // namespace
 
 GameHost::GameHost(HostSettings settings)
-    : settings_(std::move(settings)), prefs_(OpenStore(settings_.saveDir)) {
+    : settings_(std::move(settings)),
+      prefs_(OpenStore(settings_.saveDir)),
+      writer_(std::make_unique<engine::PrefsWriter>(prefs_)) {
     constexpr const char* saveKey = Corvel::PlayerDataInstaller::saveKey;
     if (settings_.startRecord) {
         if (*settings_.startRecord)
@@ -55,14 +57,15 @@ GameHost::GameHost(HostSettings settings)
 }
 
 GameHost::~GameHost() {
-    Shutdown();
+    if (scene_) Shutdown();
 }
 
 void GameHost::InstallModules(engine::Scene& scene) {
     engine::InstallEngineModules(
-        scene, engine::EngineServices{prefs_, registry_, resources_.get(),
-                                      engine::AnalyticsModule::OutboxIn(settings_.saveDir),
-                                      settings_.width, settings_.height, settings_.mixer});
+        scene,
+        engine::EngineServices{prefs_, registry_, resources_.get(),
+                               engine::AnalyticsModule::OutboxIn(settings_.saveDir),
+                               settings_.width, settings_.height, settings_.mixer, writer_.get()});
     scene.Module<engine::Browser>().SetBackend(settings_.browser);
     scene.Module<engine::NavigationModule>().SetWaitForBake(settings_.waitForNavmesh);
     // After the engine's modules: the camera is placed once routines and tweens have run.
@@ -92,6 +95,9 @@ std::optional<std::string> GameHost::Queue(const InputAction& action) {
 std::optional<std::string> GameHost::QueueNow(const InputAction& action) {
     auto& input = scene_->Module<engine::Input>();
     const engine::Vec2 at(action.x, action.y);
+    if (action.kind != InputAction::Kind::Key && action.kind != InputAction::Kind::Click &&
+        !action.atPointer)
+        lastPointer_ = at;
     switch (action.kind) {
         case InputAction::Kind::Down:
             input.Queue(engine::PointerDown{at});
@@ -100,7 +106,10 @@ std::optional<std::string> GameHost::QueueNow(const InputAction& action) {
             input.Queue(engine::PointerMove{at});
             break;
         case InputAction::Kind::Up:
-            input.Queue(engine::PointerUp{at});
+            // Where the last queued press or move left the pointer, which the input has not
+            // seen yet when both arrive for the same frame.
+            input.Queue(engine::PointerUp{
+                action.atPointer ? lastPointer_.value_or(input.pointerPosition()) : at});
             break;
         case InputAction::Kind::Key:
             input.Queue(engine::KeyDown{action.key});
@@ -152,11 +161,18 @@ void GameHost::Shutdown() {
     if (recorder_) recorder_->End(frames_);
     recorder_.reset();
     scene_.reset();
+    FlushSaves();
+}
+
+bool GameHost::FlushSaves() {
+    savesWritten_ = writer_->Flush(engine::PrefsWriter::kCloseWait);
+    return savesWritten_;
 }
 
 void GameHost::Save() {
-    if (scene_)
-        if (Corvel::Bootstrap* root = Corvel::Bootstrap::Instance()) root->SaveGame();
+    if (!scene_) return;
+    if (Corvel::Bootstrap* root = Corvel::Bootstrap::Instance()) root->SaveGame();
+    FlushSaves();
 }
 
 nlohmann::json GameHost::Dump() const {

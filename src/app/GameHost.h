@@ -16,6 +16,7 @@
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/Scene.h"
 #include "engine/prefs/PrefsStore.h"
+#include "engine/prefs/PrefsWriter.h"
 #include "engine/runtime/Browser.h"
 
 namespace app {
@@ -59,11 +60,16 @@ class GameHost {
     void HoldClock(bool held);
     // Frames stepped so far, across scene reloads.
     long frames() const { return frames_; }
-    // Ends the scene the way closing the game does (the root component saves), and the
-    // recording.
+    // Ends the scene the way closing the game does (the root component saves), waits for the
+    // save to reach the store, and ends the recording.
     void Shutdown();
-    // Saves the player record now, the way every save goes; nothing while no game runs.
+    // Saves the player record now, the way every save goes, and waits for it to reach the
+    // store (the game may be killed next); nothing while no game runs.
     void Save();
+    // Waits for every save asked for so far.
+    bool FlushSaves();
+    // False when the last save could not be written before the game ended.
+    bool savesWritten() const { return savesWritten_; }
 
     nlohmann::json Dump() const;
     nlohmann::json UiReport() const;
@@ -85,6 +91,8 @@ class GameHost {
 
     HostSettings settings_;
     engine::PrefsStore prefs_;
+    // Between the store and the scene: a scene torn down still saves into it.
+    std::unique_ptr<engine::PrefsWriter> writer_;
     engine::TypeRegistry registry_;
     std::unique_ptr<engine::Resources> resources_;
     std::unique_ptr<engine::Scene> scene_;
@@ -93,6 +101,8 @@ class GameHost {
     bool held_ = false;
     PauseHold hold_;
     std::unique_ptr<Recorder> recorder_;
+    bool savesWritten_ = true;
+    std::optional<engine::Vec2> lastPointer_;
 };
 
 }  // namespace app

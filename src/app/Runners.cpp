@@ -89,7 +89,11 @@ int RunControl(GameHost& host, const NextLine& next, std::ostream& out, double d
     while (!session.quitRequested() && QuitSignalled() == 0) {
         const std::optional<std::string> line = next();
         if (!line) break;
-        if (line->find_first_not_of(" \t\r") == std::string::npos) continue;
+        if (line->find_first_not_of(" \t\r") == std::string::npos) {
+            // Every line is answered, so a driver waiting for one never hangs.
+            out << R"({"ok":false,"error":"empty line"})" << '\n' << std::flush;
+            continue;
+        }
         out << session.Handle(*line).dump() << '\n' << std::flush;
     }
     return kExitOk;
@@ -112,6 +116,10 @@ bool WriteDump(GameHost& host, const std::string& path) {
 int FinishRun(GameHost& host, const Options& options, int code) {
     if (options.dumpFile && !WriteDump(host, *options.dumpFile)) code = kExitUsage;
     host.Shutdown();
+    if (!host.savesWritten()) {
+        std::cerr << "lightkeep: save store unusable: the last progress could not be saved\n";
+        if (code == kExitOk) code = kExitSaveStore;
+    }
     return code;
 }
 

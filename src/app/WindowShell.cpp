@@ -86,7 +86,7 @@ class Shell {
         const engine::WindowEvents events = window_.pollEvents();
         if (events.quitRequested) return false;  // quitting saves
         // A phone may end a game in the background without a word: save while we still can.
-        if (events.enteringBackground || events.focusLost) host_->Save();
+        if (events.enteringBackground || events.focusLost || events.minimized) host_->Save();
         if (events.resized) host_->Resize(events.drawableSize.x, events.drawableSize.y);
         if (!forwardInput) return true;
         for (const engine::PointerEvent& e : events.pointer)
@@ -325,7 +325,11 @@ int RunWindowedControl(GameHost& host, const NextLine& next, std::ostream& out,
         const std::optional<std::string> incoming = next();
         if (!incoming) break;
         const std::string& line = *incoming;
-        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        if (line.find_first_not_of(" \t\r") == std::string::npos) {
+            // Every line is answered, so a driver waiting for one never hangs.
+            out << R"({"ok":false,"error":"empty line"})" << '\n' << std::flush;
+            continue;
+        }
         if (!shell->Pump(false)) break;
         nlohmann::json answer;
         if (const auto frames = StepFrames(line)) {

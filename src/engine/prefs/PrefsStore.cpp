@@ -5,6 +5,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <mutex>
 #include <system_error>
 
 namespace engine {
@@ -192,12 +193,15 @@ DbHandle OpenDatabase(const std::string& path, int flags) {
 }  // namespace
 
 struct PrefsStore::Impl {
+    // A background writer and the main thread share the connection and its statements.
+    std::mutex mutex;
     std::string path;
     DbHandle db;  // declared before the statements so it is closed after them
     StmtHandle select;
     StmtHandle exists;
     StmtHandle upsert;
     StmtHandle remove;
+    StmtHandle keys;
     StmtHandle begin;
     StmtHandle commit;
     StmtHandle rollback;
@@ -209,6 +213,9 @@ struct PrefsStore::Impl {
                          "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
                          "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
         remove = Prepare(db.get(), path, "DELETE FROM prefs WHERE key = ?1");
+        // substr, not LIKE: a prefix may hold "%" or "_".
+        keys = Prepare(db.get(), path,
+                       "SELECT key FROM prefs WHERE substr(key, 1, length(?1)) = ?1 ORDER BY key");
         begin = Prepare(db.get(), path, "BEGIN IMMEDIATE");
         commit = Prepare(db.get(), path, "COMMIT");
         rollback = Prepare(db.get(), path, "ROLLBACK");
@@ -307,6 +314,7 @@ const std::string& PrefsStore::Path() const {
 }
 
 bool PrefsStore::HasKey(std::string_view key) const {
+    std::lock_guard lock(impl_->mutex);
     Run run(impl_->exists.get());
     if (run.Bind(1, key) != SQLITE_OK) impl_->Fail("read", key);
     const int rc = run.Step();
@@ -315,6 +323,7 @@ bool PrefsStore::HasKey(std::string_view key) const {
 }
 
 std::optional<std::string> PrefsStore::Find(std::string_view key) const {
+    std::lock_guard lock(impl_->mutex);
     Run run(impl_->select.get());
     if (run.Bind(1, key) != SQLITE_OK) impl_->Fail("read", key);
     const int rc = run.Step();
@@ -365,6 +374,7 @@ PrefsStore::Entries PrefsStore::All() const {
 }
 
 void PrefsStore::SetString(std::string_view key, std::string_view value) {
+    std::lock_guard lock(impl_->mutex);
     const std::array<std::pair<std::string_view, std::string_view>, 1> entry{{{key, value}}};
     impl_->WriteAll(entry);
 }
@@ -380,10 +390,24 @@ void PrefsStore::SetFloat(std::string_view key, float value) {
 }
 
 void PrefsStore::Write(const Entries& entries) {
+    std::lock_guard lock(impl_->mutex);
     impl_->WriteAll(entries);
 }
 
+std::vector<std::string> PrefsStore::KeysWithPrefix(std::string_view prefix) const {
+    std::lock_guard lock(impl_->mutex);
+    Run run(impl_->keys.get());
+    if (run.Bind(1, prefix) != SQLITE_OK) impl_->Fail("list", prefix);
+    std::vector<std::string> found;
+    int rc = run.Step();
+    for (; rc == SQLITE_ROW; rc = run.Step())
+        found.emplace_back(ColumnText(run.get(), 0));
+    if (rc != SQLITE_DONE) impl_->Fail("list", prefix);
+    return found;
+}
+
 void PrefsStore::DeleteKey(std::string_view key) {
+    std::lock_guard lock(impl_->mutex);
     Run run(impl_->remove.get());
     if (run.Bind(1, key) != SQLITE_OK || run.Step() != SQLITE_DONE) impl_->Fail("delete", key);
 }

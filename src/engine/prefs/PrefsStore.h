@@ -58,6 +58,9 @@ class PrefsStore {
     // All entries or none: on failure the previous values stay and PrefsError is thrown.
     void Write(const Entries& entries);
 
+    // Every key that starts with `prefix`, in ascending order.
+    std::vector<std::string> KeysWithPrefix(std::string_view prefix) const;
+
     // Removing an absent key is not an error.
     void DeleteKey(std::string_view key);
 

@@ -205,3 +205,14 @@ TEST(Scene, ComponentsAddedOrDestroyedDuringAPassTakeEffectFromTheNextPass) {
     EXPECT_EQ(j.lines, (std::vector<std::string>{"late.Start", "meddler.Update", "late.Update",
                                                  "late.LateUpdate"}));
 }
+
+// An hour of frames: a single-precision sum would be seconds off by now.
+TEST(SceneTime, LongSessionsKeepExactTime) {
+    engine::Scene scene;
+    const int frames = 60 * 60 * 60;
+    for (int i = 0; i < frames; ++i)
+        scene.Step(1.0f / 60.0f);
+    const double expected = frames * static_cast<double>(1.0f / 60.0f);
+    EXPECT_NEAR(scene.time().time, expected, 1e-6);
+    EXPECT_NEAR(scene.time().unscaledTime, expected, 1e-6);
+}
