@@ -6,7 +6,9 @@
 //   - the peak resident memory of a headless run of the island (10 s of play) against its
 //     64 MB budget: the program fails when the budget is exceeded;
 //   - the same for a windowed run, for information: most of it is the GL driver's, and it shows
-//     whether frames pile up in the driver (it would grow with the number of frames).
+//     whether frames pile up in the driver (it would grow with the number of frames);
+//   - the time of the windowed game's second frame (the first after the level's navmesh bake
+//     started) next to its sixtieth, as the game logs them.
 // Each launch is a fresh process, timed from fork to the child's "drawn" answer; the medians of
 // several launches are printed.
 //
@@ -25,6 +27,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -169,6 +172,31 @@ double PeakMemoryMb(const std::string& game, const std::vector<std::string>& mod
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in kilobytes
 }
 
+// Milliseconds the game logged for frames 2 and 60 of a windowed run.
+std::pair<double, double> SecondAndSixtiethFrame(const std::string& game) {
+    const std::string saves = FreshSaveDir("frames");
+    Child child = Spawn({game, "--frames", "61", "--save-dir", saves});
+    std::string line;
+    double second = -1.0;
+    double sixtieth = -1.0;
+    while (ReadLine(child.out, line)) {
+        const auto at = line.find("frame ");
+        if (at == std::string::npos || line.find(" took ") == std::string::npos) continue;
+        long frame = 0;
+        double ms = 0.0;
+        if (std::sscanf(line.c_str() + at, "frame %ld took %lf ms", &frame, &ms) != 2) continue;
+        if (frame == 2) second = ms;
+        if (frame == 60) sixtieth = ms;
+    }
+    Finish(child);
+    std::filesystem::remove_all(saves);
+    if (second < 0.0 || sixtieth < 0.0) {
+        std::fprintf(stderr, "the windowed run did not report frames 2 and 60\n");
+        std::exit(1);
+    }
+    return {second, sixtieth};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -195,12 +223,21 @@ int main(int argc, char** argv) {
             TimeToFirstFrame({game, "--frames", "1", "--save-dir", saves}, kGameDrawn));
         std::filesystem::remove_all(saves);
     }
+    std::vector<double> seconds;
+    std::vector<double> sixtieths;
+    for (int i = 0; i < runs; ++i) {
+        const auto [second, sixtieth] = SecondAndSixtiethFrame(game);
+        seconds.push_back(second);
+        sixtieths.push_back(sixtieth);
+    }
     const double peak = PeakMemoryMb(game, {"--headless"});
     const double windowedPeak = PeakMemoryMb(game, {});
     std::printf("launch to first frame, median of %d (offscreen):\n", runs);
     std::printf("  bare SDL2 + GLES window  %8.1f ms\n", Median(bare) * 1000.0);
     std::printf("  the island               %8.1f ms  (%.1fx the bare window)\n",
                 Median(island) * 1000.0, Median(island) / Median(bare));
+    std::printf("windowed frames, median of %d: frame 2 %.2f ms, frame 60 %.2f ms (%.1fx)\n", runs,
+                Median(seconds), Median(sixtieths), Median(seconds) / Median(sixtieths));
     std::printf("headless run of %d frames: peak resident memory %.1f MB (budget %.0f MB)\n",
                 kHeadlessFrames, peak, kMemoryBudgetMb);
     std::printf("windowed run of %d frames (offscreen): peak resident memory %.1f MB\n",

@@ -31,70 +31,88 @@ using ValueSetter = std::function<std::optional<std::string>(Options&, const std
 
 // Each flag that takes a value: what it does with it, or why the value is refused.
 const std::map<std::string, ValueSetter>& ValueFlags() {
-    static const std::map<std::string, ValueSetter> flags = {
-        {"--save-dir",
-         [](Options& o, const std::string& v) -> std::optional<std::string> {
-             if (v.empty()) return "--save-dir needs a directory";
-             o.saveDir = v;
-             return std::nullopt;
-         }},
-        {"--content",
-         [](Options& o, const std::string& v) -> std::optional<std::string> {
-             o.contentDir = v;
-             return std::nullopt;
-         }},
-        {"--size",
-         [](Options& o, const std::string& v) -> std::optional<std::string> {
-             auto size = ParseSize(v);
-             if (!size) return "--size takes WIDTHxHEIGHT in pixels, e.g. 540x960, not '" + v + "'";
-             o.width = size->first;
-             o.height = size->second;
-             return std::nullopt;
-         }},
-        {"--seconds",
-         [](Options& o, const std::string& v) -> std::optional<std::string> {
-             auto s = ParseNumber<double>(v);
-             if (!s || *s < 0) return "--seconds takes a number of seconds >= 0, not '" + v + "'";
-             o.seconds = *s;
-             return std::nullopt;
-         }},
-        {"--frames",
-         [](Options& o, const std::string& v) -> std::optional<std::string> {
-             auto n = ParseNumber<long>(v);
-             if (!n || *n < 0) return "--frames takes a whole number >= 0, not '" + v + "'";
-             o.frames = *n;
-             return std::nullopt;
-         }},
-        {"--dt",
-         [](Options& o, const std::string& v) -> std::optional<std::string> {
-             auto dt = ParseNumber<double>(v);
-             if (!dt || *dt <= 0 || *dt > 1) return "--dt takes seconds in (0, 1], not '" + v + "'";
-             o.dt = *dt;
-             return std::nullopt;
-         }},
-        {"--seed",
-         [](Options& o, const std::string& v) -> std::optional<std::string> {
-             auto seed = ParseNumber<std::uint64_t>(v);
-             if (!seed) return "--seed takes a whole number >= 0, not '" + v + "'";
-             o.seed = *seed;
-             return std::nullopt;
-         }},
-        {"--input",
-         [](Options& o, const std::string& v) -> std::optional<std::string> {
-             o.inputFile = v;
-             return std::nullopt;
-         }},
-        {"--dump-state",
-         [](Options& o, const std::string& v) -> std::optional<std::string> {
-             o.dumpFile = v;
-             return std::nullopt;
-         }},
-        {"--screenshot",
-         [](Options& o, const std::string& v) -> std::optional<std::string> {
-             o.screenshotFile = v;
-             return std::nullopt;
-         }},
-    };
+    static const std::map<std::string, ValueSetter>
+        flags =
+            {
+                {"--save-dir",
+                 [](Options& o, const std::string& v) -> std::optional<std::string> {
+                     if (v.empty()) return "--save-dir needs a directory";
+                     o.saveDir = v;
+                     return std::nullopt;
+                 }},
+                {"--content",
+                 [](Options& o, const std::string& v) -> std::optional<std::string> {
+                     o.contentDir = v;
+                     return std::nullopt;
+                 }},
+                {"--size",
+                 [](Options& o, const std::string& v) -> std::optional<std::string> {
+                     auto size = ParseSize(v);
+                     if (!size)
+                         return "--size takes WIDTHxHEIGHT in pixels, e.g. 540x960, not '" + v +
+                                "'";
+                     o.width = size->first;
+                     o.height = size->second;
+                     return std::nullopt;
+                 }},
+                {"--seconds",
+                 [](Options& o, const std::string& v) -> std::optional<std::string> {
+                     auto s = ParseNumber<double>(v);
+                     if (!s || *s < 0)
+                         return "--seconds takes a number of seconds >= 0, not '" + v + "'";
+                     o.seconds = *s;
+                     return std::nullopt;
+                 }},
+                {"--frames",
+                 [](Options& o, const std::string& v) -> std::optional<std::string> {
+                     auto n = ParseNumber<long>(v);
+                     if (!n || *n < 0) return "--frames takes a whole number >= 0, not '" + v + "'";
+                     o.frames = *n;
+                     return std::nullopt;
+                 }},
+                {"--dt",
+                 [](Options& o, const std::string& v) -> std::optional<std::string> {
+                     auto dt = ParseNumber<double>(v);
+                     if (!dt || *dt <= 0 || *dt > 1)
+                         return "--dt takes seconds in (0, 1], not '" + v + "'";
+                     o.dt = *dt;
+                     return std::nullopt;
+                 }},
+                {"--seed",
+                 [](Options& o, const std::string& v) -> std::optional<std::string> {
+                     auto seed = ParseNumber<std::uint64_t>(v);
+                     if (!seed) return "--seed takes a whole number >= 0, not '" + v + "'";
+                     o.seed = *seed;
+                     return std::nullopt;
+                 }},
+                {"--input",
+                 [](Options& o, const std::string& v) -> std::optional<std::string> {
+                     o.inputFile = v;
+                     return std::nullopt;
+                 }},
+                {"--dump-state",
+                 [](Options& o, const std::string& v) -> std::optional<std::string> {
+                     o.dumpFile = v;
+                     return std::nullopt;
+                 }},
+                {"--record",
+                 [](Options& o, const std::string& v) -> std::optional<std::string> {
+                     if (v.empty()) return "--record needs a file";
+                     o.recordFile = v;
+                     return std::nullopt;
+                 }},
+                {"--print-save",
+                 [](Options& o, const std::string& v) -> std::optional<std::string> {
+                     if (v.empty()) return "--print-save needs a directory";
+                     o.printSaveDir = v;
+                     return std::nullopt;
+                 }},
+                {"--screenshot",
+                 [](Options& o, const std::string& v) -> std::optional<std::string> {
+                     o.screenshotFile = v;
+                     return std::nullopt;
+                 }},
+            };
     return flags;
 }
 
@@ -132,14 +150,21 @@ std::string UsageText() {
            "  --seed N           seed every random draw\n"
            "  --input FILE       scripted input, JSON Lines: "
            "{\"t\":0.5,\"type\":\"down\",\"x\":540,\"y\":600}\n"
-           "                     types: down, move, up (x, y), key (key), click (ui path)\n"
+           "                     types: down, move, up (x, y), key (key), click (ui path);\n"
+           "                     or a --record file, replayed frame by frame from its start\n"
+           "                     (give --save-dir: the replay puts the recorded save there)\n"
+           "  --record FILE      record the run's start and every input to FILE (JSON Lines)\n"
+           "  --print-save DIR   print the saved game in DIR as JSON, reading only\n"
            "  --dump-state FILE  write a JSON snapshot of the game on exit\n"
            "  --screenshot FILE  write the last frame as PNG on exit\n"
            "  --control          advance only when told: one JSON command per line on stdin\n"
+           "                     (step, down, move, up, key, click, dump, ui, screenshot,\n"
+           "                     background, quit)\n"
            "  --content DIR      read game content from DIR instead of the built-in folder\n"
            "  --help             this text\n"
            "exit codes: 0 done, 1 no window or drawing, 2 bad command line, 3 content error,\n"
-           "            4 save store unusable\n";
+           "            4 save store unusable\n"
+           "SIGTERM, SIGINT and SIGHUP quit as a player quits (the game saves)\n";
 }
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <variant>
@@ -15,13 +16,15 @@ struct Options {
     std::optional<double> seconds;
     std::optional<long> frames;
     std::optional<double> dt;
-    std::uint64_t seed = 1;
+    std::optional<std::uint64_t> seed;  // none: 1, or a replayed recording's own
     std::optional<std::string> inputFile;
     std::optional<std::string> dumpFile;
     std::optional<std::string> screenshotFile;
     bool control = false;
     bool help = false;
     std::optional<std::string> contentDir;
+    std::optional<std::string> recordFile;
+    std::optional<std::string> printSaveDir;
 };
 
 struct CommandLineError {

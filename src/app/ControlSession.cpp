@@ -34,6 +34,13 @@ nlohmann::json ControlSession::Handle(const std::string& line) {
         return answer;
     }
     if (name == "screenshot") return Screenshot(command);
+    if (name == "background") {
+        if (background_)
+            background_();
+        else
+            host_.Save();
+        return {{"ok", true}};
+    }
     if (name == "quit") {
         quit_ = true;
         return {{"ok", true}};

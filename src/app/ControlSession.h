@@ -11,13 +11,20 @@
 namespace app {
 
 // Answers the automation commands of --control: step, down, move, up, key, click, dump, ui,
-// screenshot, quit. A malformed command is refused and changes nothing.
+// screenshot, background, quit. A malformed command is refused and changes nothing.
 class ControlSession {
   public:
     using Screenshotter = std::function<std::optional<std::string>(const std::string& file)>;
+    // What the system sending the app to the background does to this run; by default the save
+    // the game makes then.
+    using Backgrounder = std::function<void()>;
 
-    ControlSession(GameHost& host, double dt, Screenshotter screenshot = nullptr)
-        : host_(host), dt_(dt), screenshot_(std::move(screenshot)) {}
+    ControlSession(GameHost& host, double dt, Screenshotter screenshot = nullptr,
+                   Backgrounder background = nullptr)
+        : host_(host),
+          dt_(dt),
+          screenshot_(std::move(screenshot)),
+          background_(std::move(background)) {}
 
     // The answer line for one command line.
     nlohmann::json Handle(const std::string& line);
@@ -30,6 +37,7 @@ class ControlSession {
     GameHost& host_;
     double dt_;
     Screenshotter screenshot_;
+    Backgrounder background_;
     bool quit_ = false;
 };
 

@@ -6,6 +6,7 @@
 #include "engine/content/ContentError.h"
 #include "engine/graphics/GraphicsTypes.h"
 #include "engine/input/Input.h"
+#include "engine/nav/NavigationModule.h"
 #include "engine/runtime/Browser.h"
 #include "engine/runtime/SceneRequests.h"
 #include "engine/runtime/ScreenInfo.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/UiSnapshot.h"
 #include "engine/world/EngineModules.h"
 #include "framework/boot/Bootstrap.h"
+#include "framework/save/PlayerDataInstaller.h"
 
 namespace app {
 
@@ -33,7 +35,21 @@ engine::PrefsStore OpenStore(const std::filesystem::path& dir) {
 }  // namespace
 
 GameHost::GameHost(HostSettings settings)
-    : settings_(std::move(settings)), prefs_(OpenStore(settings_.saveDir)) {
+    : settings_(std::move(settings)),
+      prefs_(OpenStore(settings_.saveDir)),
+      writer_(std::make_unique<engine::PrefsWriter>(prefs_)) {
+    constexpr const char* saveKey = Corvel::PlayerDataInstaller::saveKey;
+    if (settings_.startRecord) {
+        if (*settings_.startRecord)
+            prefs_.SetString(saveKey, **settings_.startRecord);
+        else
+            prefs_.DeleteKey(saveKey);
+    }
+    if (settings_.recordFile)
+        recorder_ = std::make_unique<Recorder>(
+            *settings_.recordFile,
+            RecordingStart{settings_.seed, settings_.width, settings_.height,
+                           ContentHash(settings_.contentDir), prefs_.Find(saveKey)});
     RegisterAllTypes(registry_);
     resources_ = std::make_unique<engine::Resources>(registry_, settings_.contentDir);
     RegisterAllLoaders(*resources_);
@@ -41,15 +57,17 @@ GameHost::GameHost(HostSettings settings)
 }
 
 GameHost::~GameHost() {
-    Shutdown();
+    if (scene_) Shutdown();
 }
 
 void GameHost::InstallModules(engine::Scene& scene) {
     engine::InstallEngineModules(
-        scene, engine::EngineServices{prefs_, registry_, resources_.get(),
-                                      engine::AnalyticsModule::OutboxIn(settings_.saveDir),
-                                      settings_.width, settings_.height, settings_.mixer});
+        scene,
+        engine::EngineServices{prefs_, registry_, resources_.get(),
+                               engine::AnalyticsModule::OutboxIn(settings_.saveDir),
+                               settings_.width, settings_.height, settings_.mixer, writer_.get()});
     scene.Module<engine::Browser>().SetBackend(settings_.browser);
+    scene.Module<engine::NavigationModule>().SetWaitForBake(settings_.waitForNavmesh);
     // After the engine's modules: the camera is placed once routines and tweens have run.
     engine::InstallGraphicsModules(scene);
 }
@@ -69,8 +87,17 @@ void GameHost::BuildScene() {
 }
 
 std::optional<std::string> GameHost::Queue(const InputAction& action) {
+    auto error = QueueNow(action);
+    if (!error && recorder_) recorder_->Input(frames_, action);
+    return error;
+}
+
+std::optional<std::string> GameHost::QueueNow(const InputAction& action) {
     auto& input = scene_->Module<engine::Input>();
     const engine::Vec2 at(action.x, action.y);
+    if (action.kind != InputAction::Kind::Key && action.kind != InputAction::Kind::Click &&
+        !action.atPointer)
+        lastPointer_ = at;
     switch (action.kind) {
         case InputAction::Kind::Down:
             input.Queue(engine::PointerDown{at});
@@ -79,7 +106,10 @@ std::optional<std::string> GameHost::Queue(const InputAction& action) {
             input.Queue(engine::PointerMove{at});
             break;
         case InputAction::Kind::Up:
-            input.Queue(engine::PointerUp{at});
+            // Where the last queued press or move left the pointer, which the input has not
+            // seen yet when both arrive for the same frame.
+            input.Queue(engine::PointerUp{
+                action.atPointer ? lastPointer_.value_or(input.pointerPosition()) : at});
             break;
         case InputAction::Kind::Key:
             input.Queue(engine::KeyDown{action.key});
@@ -92,7 +122,10 @@ std::optional<std::string> GameHost::Queue(const InputAction& action) {
 
 void GameHost::Step(float dt) {
     if (!scene_) return;
+    if (recorder_) recorder_->FrameTime(frames_, dt);
+    hold_.Apply(held_, scene_->time());
     scene_->Step(dt);
+    ++frames_;
     if (!checked_) CheckStartedGame();
     if (auto reload = scene_->Module<engine::SceneRequests>().TakeLoadRequest()) {
         scene_.reset();  // the old root component saves as it goes
@@ -111,14 +144,35 @@ void GameHost::CheckStartedGame() {
     throw engine::ContentError(first.file, first.place, first.message);
 }
 
+void GameHost::HoldClock(bool held) {
+    if (held == held_) return;
+    held_ = held;
+    if (recorder_) recorder_->Hold(frames_, held);
+}
+
 void GameHost::Resize(int width, int height) {
+    if (recorder_) recorder_->Resize(frames_, width, height);
     settings_.width = width;
     settings_.height = height;
     if (scene_) scene_->Module<engine::ScreenInfo>().Resize(width, height);
 }
 
 void GameHost::Shutdown() {
+    if (recorder_) recorder_->End(frames_);
+    recorder_.reset();
     scene_.reset();
+    FlushSaves();
+}
+
+bool GameHost::FlushSaves() {
+    savesWritten_ = writer_->Flush(engine::PrefsWriter::kCloseWait);
+    return savesWritten_;
+}
+
+void GameHost::Save() {
+    if (!scene_) return;
+    if (Corvel::Bootstrap* root = Corvel::Bootstrap::Instance()) root->SaveGame();
+    FlushSaves();
 }
 
 nlohmann::json GameHost::Dump() const {

@@ -44,6 +44,11 @@ std::variant<InputAction, std::string> ParseInputAction(const nlohmann::json& ob
         case InputAction::Kind::Up: {
             auto x = Number(object, "x");
             auto y = Number(object, "y");
+            if (action.kind == InputAction::Kind::Up && !object.contains("x") &&
+                !object.contains("y")) {
+                action.atPointer = true;
+                break;
+            }
             if (!x || !y) return "\"" + *type + "\" needs numbers \"x\" and \"y\"";
             action.x = *x;
             action.y = *y;

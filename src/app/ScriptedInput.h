@@ -17,6 +17,8 @@ struct InputAction {
     Kind kind = Kind::Down;
     float x = 0.0f;
     float y = 0.0f;
+    // A bare "up": released wherever the pointer is.
+    bool atPointer = false;
     std::string key;
     std::string ui;
 };

@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/UiSnapshot.h"
 #include "framework/boot/Bootstrap.h"
+#include "framework/save/SaveWarning.h"
 #include "framework/ui/UIManager.h"
 #include "framework/utils/TypeName.h"
 
@@ -61,6 +62,13 @@ nlohmann::json DumpState(const engine::Scene& scene, const engine::TypeRegistry&
                                       root ? root->PlayerData().get() : nullptr};
     for (const Corvel::GameArea& area : GameAreas())
         if (area.addDumpSections) area.addDumpSections(dump, context);
+    if (const auto* warning = scene.FindObjectOfType<Corvel::SaveWarning>(true);
+        warning && warning->channel) {
+        const Corvel::SaveChannel::Status status = warning->channel->status();
+        dump["Saving"] = {{"failing", status.failing},
+                          {"warningShown", warning->shown()},
+                          {"error", status.lastError}};
+    }
     dump["screens"] = OpenScreens();
     if (const auto* input = scene.GetModule<engine::Input>()) {
         const engine::Vec2 at = input->pointerPosition();

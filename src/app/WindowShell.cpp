@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <future>
@@ -11,9 +12,11 @@
 #include <string>
 #include <thread>
 
+#include <SDL.h>
 #include <nlohmann/json.hpp>
 
 #include "app/ControlSession.h"
+#include "app/QuitSignals.h"
 #include "app/Runners.h"
 #include "engine/graphics/gl/SceneRenderer.h"
 #include "engine/platform/Font.h"
@@ -22,31 +25,6 @@
 #include "engine/render/Renderer.h"
 
 namespace app {
-
-namespace {
-
-// Our hold writes a negative zero: it stops game time like any zero, and a zero the game writes
-// itself (positive) can still be told from it.
-constexpr float kHeldScale = -0.0f;
-
-bool IsOurs(float timeScale) {
-    return timeScale == 0.0f && std::signbit(timeScale);
-}
-
-}  // namespace
-
-void PauseHold::Apply(bool windowPaused, engine::Time& time) {
-    if (windowPaused) {
-        // First held frame, or the game set a time scale of its own while we held the clock.
-        if (!holding_ || !IsOurs(time.timeScale)) saved_ = time.timeScale;
-        holding_ = true;
-        time.timeScale = kHeldScale;
-    } else if (holding_) {
-        holding_ = false;
-        // Not ours: the game set a time scale in the last held frame; keep it.
-        if (IsOurs(time.timeScale)) time.timeScale = saved_;
-    }
-}
 
 std::optional<InputAction> PrimaryPointer::Translate(const engine::PointerEvent& e) {
     using Kind = engine::PointerEvent::Kind;
@@ -106,7 +84,9 @@ class Shell {
     // `forwardInput` is off (remote control drives the game alone).
     bool Pump(bool forwardInput) {
         const engine::WindowEvents events = window_.pollEvents();
-        if (events.quitRequested) return false;
+        if (events.quitRequested) return false;  // quitting saves
+        // A phone may end a game in the background without a word: save while we still can.
+        if (events.enteringBackground || events.focusLost || events.minimized) host_->Save();
         if (events.resized) host_->Resize(events.drawableSize.x, events.drawableSize.y);
         if (!forwardInput) return true;
         for (const engine::PointerEvent& e : events.pointer)
@@ -122,7 +102,7 @@ class Shell {
     }
 
     void Step(float dt) {
-        pause_.Apply(window_.paused(), host_->scene().time());
+        host_->HoldClock(window_.paused());
         host_->Step(dt);
     }
     bool paused() const { return window_.paused(); }
@@ -140,6 +120,15 @@ class Shell {
         Render();
     }
     void Present() { window_.swap(); }
+
+    // As the system does when it sends the app away: the event goes through SDL's queue and is
+    // handled at once.
+    void SendToBackground() {
+        SDL_Event event{};
+        event.type = SDL_APP_WILLENTERBACKGROUND;
+        SDL_PushEvent(&event);
+        Pump(false);
+    }
 
     // The current frame drawn again and written as PNG; the reason when it cannot be.
     std::optional<std::string> Screenshot(const std::string& file) {
@@ -160,7 +149,6 @@ class Shell {
     GameHost* host_ = nullptr;
     std::unique_ptr<engine::SceneRenderer> sceneRenderer_;
     engine::RenderFrame frame_;
-    PauseHold pause_;
     PrimaryPointer pointer_;
 };
 
@@ -238,27 +226,6 @@ std::optional<long> StepFrames(const std::string& line) {
     return n;
 }
 
-// The --input script, fed to the host frame by frame.
-class ScriptFeed {
-  public:
-    explicit ScriptFeed(const std::vector<TimedAction>& script) : script_(script) {}
-
-    // Queues the actions due in the frame that ends `elapsed + dt` into the run.
-    void Feed(GameHost& host, double elapsed, double dt) {
-        // An action applies at the first frame whose unscaled time has reached its `t`.
-        while (next_ < script_.size() && script_[next_].t <= elapsed + dt + 1e-9) {
-            if (auto error = host.Queue(script_[next_].action))
-                host.scene().log().Warning("input at t=" + std::to_string(script_[next_].t) +
-                                           " ignored: " + *error);
-            ++next_;
-        }
-    }
-
-  private:
-    const std::vector<TimedAction>& script_;
-    std::size_t next_ = 0;
-};
-
 // The game with its first frame stepped and described, made while the window opens.
 struct FirstFrame {
     std::unique_ptr<GameHost> host;
@@ -267,15 +234,13 @@ struct FirstFrame {
 };
 
 // `firstDt` none: the run is to have no frames at all (--frames 0), only the game made.
-FirstFrame LoadFirstFrame(const HostFactory& makeHost, ScriptFeed& feed,
+FirstFrame LoadFirstFrame(const HostFactory& makeHost, InputFeed& feed,
                           std::optional<double> firstDt) {
     FirstFrame first;
     first.host = makeHost();
     first.sceneRenderer = MakeSceneRenderer();
     if (!first.sceneRenderer || !firstDt) return first;
-    const double dt = *firstDt;
-    feed.Feed(*first.host, 0.0, dt);
-    first.host->Step(static_cast<float>(dt));
+    first.host->Step(feed.Before(*first.host, 0.0, *firstDt));
     first.sceneRenderer->Build(first.host->scene(), first.frame);
     return first;
 }
@@ -288,10 +253,10 @@ double MillisecondsSince(std::chrono::steady_clock::time_point start) {
 }  // namespace
 
 WindowedRun RunWindowed(const HostFactory& makeHost, const Options& options,
-                        const std::vector<TimedAction>& script) {
+                        const std::vector<TimedAction>& script, const Recording* recording) {
     const auto launched = std::chrono::steady_clock::now();
     FrameClock clock(options.dt);
-    ScriptFeed feed(script);
+    InputFeed feed(script, recording);
     const double firstDt = clock.Next();
     const bool anyFrame = !LimitReached(options, 0, 0.0);
     // The window and GL start on this thread while the game loads and takes its first step on
@@ -316,14 +281,22 @@ WindowedRun RunWindowed(const HostFactory& makeHost, const Options& options,
         frames = 1;
         elapsed = firstDt;
     }
-    while (!LimitReached(options, frames, elapsed) && shell->Pump(true)) {
-        const double dt = clock.Next();
-        feed.Feed(host, elapsed, dt);
-        shell->Step(static_cast<float>(dt));
+    while (!LimitReached(options, frames, elapsed) && QuitSignalled() == 0 && shell->Pump(true)) {
+        const auto frameStart = std::chrono::steady_clock::now();
+        const float dt = feed.Before(host, elapsed, clock.Next());
+        shell->Step(dt);
         elapsed += dt;
         ++frames;
         shell->Draw();
         shell->Present();
+        // The second frame is where a slow start shows (the level's navmesh is still baking);
+        // the sixtieth stands for the frames after.
+        if (frames == 2 || frames == 60) {
+            char line[64];
+            std::snprintf(line, sizeof line, "frame %ld took %.2f ms", frames,
+                          MillisecondsSince(frameStart));
+            host.scene().log().Info(line);
+        }
         // Minimised, swapping may not wait for the screen: do not spin.
         if (shell->paused()) std::this_thread::sleep_for(std::chrono::milliseconds(16));
     }
@@ -337,18 +310,26 @@ WindowedRun RunWindowed(const HostFactory& makeHost, const Options& options,
     return {code, std::move(first.host)};
 }
 
-int RunWindowedControl(GameHost& host, std::istream& in, std::ostream& out,
+int RunWindowedControl(GameHost& host, const NextLine& next, std::ostream& out,
                        const Options& options) {
     std::unique_ptr<Shell> shell = OpenShell(options);
     std::unique_ptr<engine::SceneRenderer> sceneRenderer = MakeSceneRenderer();
     if (!shell || !sceneRenderer) return kExitNoWindow;
     shell->Attach(host, std::move(sceneRenderer));
-    ControlSession session(host, options.dt.value_or(1.0 / 60.0),
-                           [&shell](const std::string& file) { return shell->Screenshot(file); });
+    ControlSession session(
+        host, options.dt.value_or(1.0 / 60.0),
+        [&shell](const std::string& file) { return shell->Screenshot(file); },
+        [&shell] { shell->SendToBackground(); });
     const std::string oneStep = R"({"cmd":"step","frames":1})";
-    std::string line;
-    while (!session.quitRequested() && std::getline(in, line)) {
-        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+    while (!session.quitRequested() && QuitSignalled() == 0) {
+        const std::optional<std::string> incoming = next();
+        if (!incoming) break;
+        const std::string& line = *incoming;
+        if (line.find_first_not_of(" \t\r") == std::string::npos) {
+            // Every line is answered, so a driver waiting for one never hangs.
+            out << R"({"ok":false,"error":"empty line"})" << '\n' << std::flush;
+            continue;
+        }
         if (!shell->Pump(false)) break;
         nlohmann::json answer;
         if (const auto frames = StepFrames(line)) {
@@ -365,6 +346,11 @@ int RunWindowedControl(GameHost& host, std::istream& in, std::ostream& out,
         out << answer.dump() << '\n' << std::flush;
     }
     return kExitOk;
+}
+
+int RunWindowedControl(GameHost& host, std::istream& in, std::ostream& out,
+                       const Options& options) {
+    return RunWindowedControl(host, LinesOf(in), out, options);
 }
 
 }  // namespace app

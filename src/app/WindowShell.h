@@ -9,26 +9,13 @@
 
 #include "app/CommandLine.h"
 #include "app/GameHost.h"
+#include "app/PauseHold.h"
+#include "app/Runners.h"
 #include "app/ScriptedInput.h"
 #include "engine/core/Time.h"
 #include "engine/platform/WindowEvents.h"
 
 namespace app {
-
-// Holds the game clock still while the window is minimised or unfocused: time scale 0 while
-// held, and on release the value the game last asked for. The game may set its own time scale
-// while held, 0 included (it is remembered and applied on release); the hold itself writes a
-// negative zero, which stops time like any zero and tells the hold's zero from the game's.
-class PauseHold {
-  public:
-    // Once per frame, before the step.
-    void Apply(bool windowPaused, engine::Time& time);
-    bool holding() const { return holding_; }
-
-  private:
-    bool holding_ = false;
-    float saved_ = 1.0f;
-};
 
 // The game's one pointer out of the window's: the left mouse button, or the first finger down
 // while nothing is held (that finger until it lifts). Other buttons and fingers are dropped;
@@ -52,15 +39,20 @@ struct WindowedRun {
 };
 
 // Plays the game in a window (portrait 540 x 960, or --size) until it is closed or the --frames /
-// --seconds limit is reached: window input and the --input script go to the host, the frame time
-// is measured and clamped to 0.1 s (or --dt), the clock stands still while minimised or
-// unfocused, and --screenshot writes the last frame at the end. The game is made, and takes its
+// --seconds limit is reached or a quit signal comes: window input and the --input script go to
+// the host, the frame time is measured and clamped to 0.1 s (or --dt), the clock stands still
+// while minimised or unfocused, the game saves when it loses focus or goes to the background,
+// and --screenshot writes the last frame at the end. The game is made, and takes its
 // first step, while the window opens; the caller finishes it (FinishRun). A window or GL failure
 // is reported on standard error. Throws what making the game throws.
 WindowedRun RunWindowed(const HostFactory& makeHost, const Options& options,
-                        const std::vector<TimedAction>& script);
+                        const std::vector<TimedAction>& script,
+                        const Recording* recording = nullptr);
 
-// --control with a window: each stepped frame is also drawn, and "screenshot" writes the frame.
+// --control with a window: each stepped frame is also drawn, "screenshot" writes the frame and
+// "background" goes through the window's own handling of the system's event.
+int RunWindowedControl(GameHost& host, const NextLine& next, std::ostream& out,
+                       const Options& options);
 int RunWindowedControl(GameHost& host, std::istream& in, std::ostream& out, const Options& options);
 
 }  // namespace app

@@ -128,9 +128,10 @@ void BuildingSystem::LoadFirstLaunch(::Building& building) {
 
 void BuildingSystem::LoadSaved(::Building& building, std::size_t index) {
     const auto& saved = player->BuildingUpgradeSaves[index];
+    const auto& own = building.BuildingUpgradsHolder();
+    if (saved) KeepSavedLevelInRange(building, *saved);
     const std::int32_t level = saved ? saved->Level : 0;
     const float health = saved ? saved->Health : 0.0f;
-    const auto& own = building.BuildingUpgradsHolder();
     own->BuildingUpgradeLevelSave->Level = level;
     own->BuildingUpgradeLevelSave->Health = health;
     building.Health = health;
@@ -142,6 +143,30 @@ void BuildingSystem::LoadSaved(::Building& building, std::size_t index) {
     ChangeBuildingVisualByLevel(building, level);
     SetUIResourceForBuilding(building, level);
     InitializeIcons(building);
+}
+
+void BuildingSystem::KeepSavedLevelInRange(const ::Building& building,
+                                           Corvel::BuildingUpgradeLevelSave& saved) const {
+    // Levels only rise from the authored one. One above the steps is kept: it shows the last
+    // visual and prices the last step.
+    const std::int32_t authored = building.BuildingUpgradsHolder()->BuildingUpgradeLevelSave->Level;
+    const std::int32_t level = std::max(saved.Level, std::max(authored, 0));
+    if (level != saved.Level)
+        Repaired(building,
+                 "level " + std::to_string(saved.Level) + " is now " + std::to_string(level));
+    saved.Level = level;
+    const float most = HealthForLevel(level);
+    const float health = std::isfinite(saved.Health) ? std::clamp(saved.Health, 0.0f, most) : most;
+    if (health != saved.Health)
+        Repaired(building,
+                 "health " + std::to_string(saved.Health) + " is now " + std::to_string(health));
+    saved.Health = health;
+}
+
+void BuildingSystem::Repaired(const ::Building& building, const std::string& what) const {
+    scene().log().Warning("The saved game was repaired: building " +
+                          std::to_string(building.BuildingUpgradsHolder()->BuildID()) + " (" +
+                          building.gameObject().name() + "): " + what + ".");
 }
 
 void BuildingSystem::LoadResourcesBuilding(
@@ -156,7 +181,15 @@ void BuildingSystem::LoadResourcesBuilding(
         const std::size_t entries = std::min(saved.size(), own.size());
         for (std::size_t j = 0; j < entries; ++j) {
             if (!saved[j] || !own[j]) continue;
-            own[j]->Current = saved[j]->Current;
+            own[j]->Current = std::clamp(saved[j]->Current, 0, std::max(own[j]->ResourceCount, 0));
+            if (own[j]->Current != saved[j]->Current) {
+                // Content may since ask less than was delivered; the step then stands paid.
+                Repaired(building, "step " + std::to_string(k) + " had " +
+                                       std::to_string(saved[j]->Current) + " delivered of " +
+                                       std::to_string(own[j]->ResourceCount) + ", now " +
+                                       std::to_string(own[j]->Current));
+                saved[j]->Current = own[j]->Current;
+            }
             own[j]->RepairResourceNeaded =
                 RepairAmount(config->ResourcePercentByPriceRepair(), own[j]->ResourceCount,
                              building.Health, building.HealthMax);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "data/ResourceType.h"
@@ -16,6 +17,7 @@
 namespace Corvel {
 class BuildingUpgradsHolder;
 struct BuildingLevelUpgrade;
+struct BuildingUpgradeLevelSave;
 struct Currency;
 struct ResourceTypeForBuildingUpgrade;
 }  // namespace Corvel
@@ -78,6 +80,10 @@ class BuildingSystem : public Corvel::GameSystem {
     void LoadingAllBuildings();
     void LoadFirstLaunch(::Building& building);
     void LoadSaved(::Building& building, std::size_t index);
+    // A saved level or health the game cannot produce is brought into range, one log line each.
+    void KeepSavedLevelInRange(const ::Building& building,
+                               Corvel::BuildingUpgradeLevelSave& saved) const;
+    void Repaired(const ::Building& building, const std::string& what) const;
     void LoadResourcesBuilding(
         const std::vector<std::shared_ptr<Corvel::BuildingLevelUpgrade>>& loadUpgradeHolders,
         ::Building& building);

@@ -61,7 +61,7 @@ class HelperStateMachineSystem : public Corvel::GameSystem {
     struct GivenUpSpot {
         engine::Ref<Helper> helper;
         engine::Ref<ResourceSpot> spot;
-        float until = 0.0f;
+        double until = 0.0;  // game time, which is a double
     };
 
     OnActivateMineningSignal* onActivateMineningSignal = nullptr;

@@ -1,16 +1,37 @@
 #include "settings/SettingsData.h"
 
+#include "engine/prefs/PrefsError.h"
+
+namespace {
+
+// A store that is locked or full must not stop the game over a switch: the switch still works
+// for this session.
+bool ReadFlag(const engine::PrefsStore& store, const char* key) {
+    try {
+        return store.GetInt(key, 1) == 1;
+    } catch (const engine::PrefsError&) {
+        return true;
+    }
+}
+
+void WriteFlag(engine::PrefsStore& store, const char* key, bool on) {
+    try {
+        store.SetInt(key, on ? 1 : 0);
+    } catch (const engine::PrefsError&) {
+    }
+}
+
+}  // namespace
+
 SettingsData::SettingsData(engine::PrefsStore& store)
-    : store_(store),
-      sound_(store.GetInt(kSoundKey, 1) == 1),
-      haptic_(store.GetInt(kHapticKey, 1) == 1) {}
+    : store_(store), sound_(ReadFlag(store, kSoundKey)), haptic_(ReadFlag(store, kHapticKey)) {}
 
 void SettingsData::SwitchSound() {
     sound_ = !sound_;
-    store_.SetInt(kSoundKey, sound_ ? 1 : 0);
+    WriteFlag(store_, kSoundKey, sound_);
 }
 
 void SettingsData::SwitchHaptic() {
     haptic_ = !haptic_;
-    store_.SetInt(kHapticKey, haptic_ ? 1 : 0);
+    WriteFlag(store_, kHapticKey, haptic_);
 }

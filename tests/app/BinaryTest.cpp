@@ -17,6 +17,11 @@ TEST(Binary, ExitCodesForBadCommandLineAndInput) {
                       (dir / "in.jsonl").string())
                   .exitCode,
               2);
+    // A replay would replace the save it runs with: never the player's own by default.
+    std::ofstream(dir / "rec.jsonl")
+        << R"({"type":"recording","version":1,"seed":1,"size":[10,10],"content":"","record":null})"
+        << "\n";
+    EXPECT_EQ(RunGame("--headless --frames 1 --input " + (dir / "rec.jsonl").string()).exitCode, 2);
 }
 
 TEST(Binary, UnusableSaveStoreStopsWithCodeFourAndLeavesTheFile) {
@@ -36,8 +41,10 @@ TEST(Binary, ControlStepsRefusesMalformedCommandsAndRepeatsWithASeed) {
         "{\"cmd\":\"step\",\"frames\":3}\n"
         "{\"cmd\":\"step\",\"frames\":\"many\"}\n"
         "not json\n"
+        "\n"
         "{\"cmd\":\"down\",\"x\":10}\n"
         "{\"cmd\":\"down\",\"x\":10,\"y\":20}\n"
+        "{\"cmd\":\"up\"}\n"
         "{\"cmd\":\"step\"}\n"
         "{\"cmd\":\"dump\"}\n"
         "{\"cmd\":\"quit\"}\n"
@@ -55,14 +62,17 @@ TEST(Binary, ControlStepsRefusesMalformedCommandsAndRepeatsWithASeed) {
     std::vector<nlohmann::json> answers;
     for (std::string line; std::getline(lines, line);)
         answers.push_back(nlohmann::json::parse(line));
-    ASSERT_EQ(answers.size(), 8u) << "nothing is answered after quit";
+    ASSERT_EQ(answers.size(), 10u) << "every line but those after quit is answered";
     EXPECT_EQ(answers[0]["ok"], true);
     EXPECT_EQ(answers[0]["frame"], 3);
-    for (int refused : {1, 2, 3}) {
-        EXPECT_EQ(answers[refused]["ok"], false);
-        EXPECT_TRUE(answers[refused]["error"].is_string());
+    for (int refused : {1, 2, 3, 4}) {  // a bad count, not JSON, an empty line, no y
+        EXPECT_EQ(answers[refused]["ok"], false) << refused;
+        EXPECT_TRUE(answers[refused]["error"].is_string()) << refused;
     }
-    EXPECT_EQ(answers[5]["frame"], 4) << "a refused step changed nothing";
-    EXPECT_EQ(answers[6]["frame"], 4);
+    EXPECT_EQ(answers[6]["ok"], true) << "a bare up releases where the pointer is";
+    EXPECT_EQ(answers[7]["frame"], 4) << "a refused step changed nothing";
+    EXPECT_EQ(answers[8]["frame"], 4);
+    EXPECT_EQ(answers[8]["pointer"]["held"], false);
+    EXPECT_EQ(answers[8]["pointer"]["position"], nlohmann::json::array({10.0, 20.0}));
     EXPECT_EQ(run().out, first.out);
 }

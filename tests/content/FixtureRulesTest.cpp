@@ -10,6 +10,7 @@
 #include "data/GameConfig.h"
 #include "data/check/ContentCheck.h"
 #include "data/world/Level.h"
+#include "engine/nav/NavBuildInput.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -190,7 +191,16 @@ INSTANTIATE_TEST_SUITE_P(
              [](Json& e) {
                  content_test::RemoveComponent(Child(e, "Body"), "EnemyAttackAnimationListener");
              },
-             kLevelFile, "Spawner", "has no EnemyAttackAnimationListener"}),
+             kLevelFile, "Spawner", "has no EnemyAttackAnimationListener"},
+        Case{"MoreObstaclesThanTheNavmeshHolds", kLevelFile,
+             [](Json& l) {
+                 Json pebbles = {{"name", "Pebbles"}, {"children", Json::array()}};
+                 for (int i = 0; i <= engine::kMaxLevelObstacles; ++i)
+                     pebbles["children"].push_back(
+                         {{"name", "Pebble"}, {"components", {{{"type", "NavMeshObstacle"}}}}});
+                 l["children"].push_back(pebbles);
+             },
+             kLevelFile, "Level", "more than the navmesh holds"}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 class BrokenConfig : public testing::TestWithParam<Case> {};

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +18,8 @@
 #include "engine/core/GameObject.h"
 #include "framework/boot/Bootstrap.h"
 #include "support/TestWorld.h"
+
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -100,3 +104,32 @@ TEST(GameContent, IdsAreTheSameOnEveryLoadAndKeepTheirOrder) {
 }
 
 }  // namespace
+
+// Trees are dressed in foliage colours and rocks in greys, so that in every biome a glance tells
+// what a spot gives.
+TEST(GameContent, EachBiomeDressesItsTreesAndRocksSoTheyReadApart) {
+    const auto read = [](const std::string& file) {
+        return nlohmann::json::parse(std::ifstream(std::string(LK_SOURCE_DIR "/content/") + file));
+    };
+    const nlohmann::json systems = read("Systems/Lighthouses.json");
+    nlohmann::json biomes;
+    for (const auto& system : systems["children"])
+        for (const auto& component : system.value("components", nlohmann::json::array()))
+            if (component["type"] == "BiomeSystem") biomes = component;
+    ASSERT_TRUE(biomes.is_object());
+    const auto saturation = [&](const std::string& field) {
+        const nlohmann::json colour =
+            read("Materials/" + biomes[field].get<std::string>() + ".json")["color"];
+        const float r = colour[0], g = colour[1], b = colour[2];
+        const float high = std::max({r, g, b}), low = std::min({r, g, b});
+        return high > 0.0f ? (high - low) / high : 0.0f;
+    };
+    for (const char* biome : {"Desert", "Toxic", "Cave"}) {
+        SCOPED_TRACE(biome);
+        const std::string wood = std::string(biome) + "BiomeWood";
+        const std::string stone = std::string(biome) + "BiomeStone";
+        EXPECT_NE(biomes[wood], biomes[stone]);
+        EXPECT_GE(saturation(wood), 0.45f) << biomes[wood] << " does not read as foliage";
+        EXPECT_LE(saturation(stone), 0.25f) << biomes[stone] << " does not read as stone";
+    }
+}

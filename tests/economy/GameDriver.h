@@ -26,7 +26,11 @@ inline const std::string kClaimButton = "QuestClaimCanvas/ClaimWindow/Box/ClaimB
 // while watching the player's position, lifts the finger beside a spot to mine it.
 class Player {
   public:
-    explicit Player(ControlledGame& game) : game_(game) {}
+    // `padX`, `padY`: where the finger goes down to drag, in screen pixels; `reach`: how far it
+    // drags. The defaults suit the 1080 x 1920 headless screen.
+    explicit Player(ControlledGame& game, float padX = 540.0f, float padY = 700.0f,
+                    float reach = 160.0f)
+        : game_(game), padX_(padX), padY_(padY), reach_(reach) {}
 
     // Claims a finished quest as soon as a dump shows its window; off, the game stays paused.
     bool autoClaim = true;
@@ -51,7 +55,7 @@ class Player {
         Do({{"cmd", "click"}, {"ui", kClaimButton}});
         Step(2);
         if (steering) {
-            Do({{"cmd", "down"}, {"x", kPadX}, {"y", kPadY}});
+            Do({{"cmd", "down"}, {"x", padX_}, {"y", padY_}});
             Step();
             held_ = true;
         }
@@ -95,7 +99,7 @@ class Player {
             const float length = std::hypot(dx, dz);
             if (length < stop) break;
             if (!held_) {
-                Do({{"cmd", "down"}, {"x", kPadX}, {"y", kPadY}});
+                Do({{"cmd", "down"}, {"x", padX_}, {"y", padY_}});
                 Step();
                 held_ = true;
             }
@@ -105,7 +109,7 @@ class Player {
                 const float acrossX = -aimZ * side, acrossZ = aimX * side;
                 aimX = acrossX + 0.3f * aimX, aimZ = acrossZ + 0.3f * aimZ;
             }
-            Do({{"cmd", "move"}, {"x", kPadX + aimX * 160}, {"y", kPadY + aimZ * 160}});
+            Do({{"cmd", "move"}, {"x", padX_ + aimX * reach_}, {"y", padY_ + aimZ * reach_}});
             Step(4);
             const float beforeX = X(d), beforeZ = Z(d);
             d = Dump();
@@ -128,7 +132,7 @@ class Player {
     void ForgetMinedSpots() { used_.clear(); }
 
     void Lift() {
-        if (held_) Do({{"cmd", "up"}, {"x", kPadX}, {"y", kPadY}});
+        if (held_) Do({{"cmd", "up"}, {"x", padX_}, {"y", padY_}});
         held_ = false;
         Step();
     }
@@ -183,7 +187,7 @@ class Player {
             if (left == 0 || broken) break;
             broken = true;
             sinceLift = 0;
-            Do({{"cmd", "down"}, {"x", kPadX}, {"y", kPadY}});
+            Do({{"cmd", "down"}, {"x", padX_}, {"y", padY_}});
             Step();
             held_ = true;
             Lift();
@@ -196,11 +200,10 @@ class Player {
     }
 
   private:
-    // Where the finger goes down to drag the joystick, in screen pixels.
-    static constexpr float kPadX = 540.0f;
-    static constexpr float kPadY = 700.0f;
-
     ControlledGame& game_;
+    float padX_;
+    float padY_;
+    float reach_;
     bool held_ = false;
     std::set<std::string> used_;
 };

@@ -9,6 +9,7 @@
 
 #include "GameDriver.h"
 #include "support/ControlledGame.h"
+#include "support/StoredRecord.h"
 
 using economy_test::Player;
 using nlohmann::json;
@@ -75,7 +76,7 @@ TEST(QuestEndToEnd, ChopToTheTargetClaimTheRewardAndFindTheNextQuestAfterARestar
         ASSERT_TRUE(Claimable(d)) << "chopped " << d["PlayerData"]["Wood"]["Value"];
         EXPECT_EQ(d["Quest"]["progress"], target);
         EXPECT_EQ(d["timeScale"], 0);
-        const float pausedAt = d["time"];
+        const double pausedAt = d["time"];
         EXPECT_EQ(player.Step(30)["time"], pausedAt) << "the game stands still";
         const json ui = player.Do({{"cmd", "ui"}});
         EXPECT_TRUE(Interactable(ui, economy_test::kClaimButton));
@@ -107,8 +108,8 @@ TEST(QuestEndToEnd, ChopToTheTargetClaimTheRewardAndFindTheNextQuestAfterARestar
     std::filesystem::remove_all(dir);
 }
 
-// A copy of the content in which the trolley line costs nothing and the player starts beside
-// it, so that the test builds it and rides it at once.
+// A copy of the content in which the trolley line costs nothing, and a record that puts the
+// player beside it, so that the test builds it and rides it at once.
 TEST(TrolleyEndToEnd, BuildTheLineBoardItAndRideToTheFarEnd) {
     const auto dir = FreshDir("trolley-e2e");
     const auto content = dir / "content";
@@ -117,14 +118,15 @@ TEST(TrolleyEndToEnd, BuildTheLineBoardItAndRideToTheFarEnd) {
     const auto levelFile = content / "Levels" / "Level 1.json";
     json level = json::parse(std::ifstream(levelFile));
     json* line = Named(level, "Trolley Line");
-    json* hero = Named(level, "Player");
-    ASSERT_TRUE(line && hero);
+    ASSERT_TRUE(line);
     for (json& step : (*line)["components"][0]["BuildingUpgradsHolder"]["BuildingUpgrads"])
         for (json& price : step["ResourceTypeForBuildingUpgrade"])
             price["ResourceCount"] = 0;
     const json& at = (*line)["position"];
-    (*hero)["position"] = {at[0], 0, at[2].get<float>() - 6.0f};
+    const engine::Vec3 beside{at[0].get<float>(), 0.0f, at[2].get<float>() - 6.0f};
     std::ofstream(levelFile) << level.dump(1);
+    testing_support::EditRecord(dir / "saves",
+                                [&beside](Corvel::PlayerData& r) { r.PlayerPosition = beside; });
 
     ControlledGame game(LK_GAME_BINARY, Arguments(dir / "saves", content.string()),
                         dir / "stderr.txt");

@@ -193,3 +193,18 @@ TEST(JoystickSystem, SwitchesHapticsByTheRecordsVibrationSetting) {
         EXPECT_EQ(game.world.haptics().enabled(), !disabled);
     }
 }
+
+TEST_F(Joystick, APressRightAfterATapOnTheUiStartsItAtOnce) {
+    // The tap and the press arrive before the same frame, as a driver's click followed by a
+    // press does, or a quick second touch in a slow frame.
+    game.Down(200, 200);
+    game.Up(200, 200);
+    game.Down(kPressX, kPressY);
+    game.Step();
+    EXPECT_FALSE(game.Joystick().touched) << "the tap on the button has its frame";
+    game.Step();
+    EXPECT_TRUE(game.Joystick().touched) << "the press has the next";
+    game.MoveTo(kPressX, kPressY + 50);
+    game.Step();
+    ExpectNear(game.Joystick().Joy, {0, 1, 0}, 1e-5f);
+}

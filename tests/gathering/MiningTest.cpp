@@ -13,6 +13,8 @@
 #include "engine/graphics/EffectLifetime.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/signal/SignalHub.h"
+#include "gathering/inventory/PickupSystem.h"
+#include "gathering/mining/MineningSystem.h"
 
 using gathering_test::GatheringWorld;
 using gathering_test::SpotSpec;
@@ -290,4 +292,40 @@ TEST_F(Mining, TheRestoreWaitStandsStillWhileTheGameIsPaused) {
     game.world.scene->time().timeScale = 1.0f;
     game.StepSeconds(2.1f);
     EXPECT_EQ(game.Spot("Tree").SpotValue, 3);
+}
+
+// Hours of mining with a full bag: the refused pieces lie about, but only so many of them.
+TEST_F(Mining, PiecesAFullBagRefusesLieAboutOnlyUpToABound) {
+    const int strikes = static_cast<int>(MineningSystem::kMostLoosePieces) + 20;
+    game.spots = {
+        SpotSpec{.name = "Tree", .position = kInReach, .maxValue = strikes, .restoreTime = 1e6f}};
+    Corvel::PlayerData full;
+    full.Wood->Value = 10;  // the test bag holds ten
+    game.SaveRecord(full);
+    Launch();
+    // The player keeps at it, lifting the finger again whenever the chopping stops.
+    for (int second = 0; second < 4 * strikes && game.Spot("Tree").SpotValue > 0; ++second) {
+        if (!IsMining("Mining Wood")) LiftFinger();
+        game.StepSeconds(1.0f);
+    }
+    ASSERT_EQ(game.Spot("Tree").SpotValue, 0) << "every unit was struck out";
+    EXPECT_EQ(game.Record().Wood->Value, 10) << "the bag took none";
+    EXPECT_EQ(PiecesMade(), MineningSystem::kMostLoosePieces);
+}
+
+// Collected pieces are not kept hidden for ever.
+TEST_F(Mining, ACollectedPieceIsRemovedSomeTimeAfterItLanded) {
+    game.spots = {SpotSpec{.name = "Tree", .position = kInReach, .maxValue = 1}};
+    Launch();
+    LiftFinger();
+    game.StepSeconds(1.0f);
+    ASSERT_EQ(PiecesMade(), 1u);
+    engine::Ref<engine::GameObject> piece =
+        &game.world.scene->FindObjectsOfType<PickUpItem>(true).front()->gameObject();
+    game.StepSeconds(1.0f);
+    ASSERT_TRUE(piece);
+    EXPECT_FALSE(piece->activeSelf()) << "landed and hidden";
+    game.StepSeconds(PickupSystem::kLandedLifetime);
+    EXPECT_FALSE(piece) << "still in the scene long after it landed";
+    EXPECT_EQ(game.Record().Wood->Value, 1);
 }

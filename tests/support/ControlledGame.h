@@ -82,6 +82,21 @@ class ControlledGame {
         return exitCode_;
     }
 
+    // Sends `signal` and waits for the game to end, its input still open: whatever it does, the
+    // signal made it. The exit code; -1 when the signal killed it.
+    int Signal(int signal) {
+        if (pid_ <= 0) return exitCode_;
+        kill(pid_, signal);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+        exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (in_) std::fclose(in_);
+        if (out_) std::fclose(out_);
+        in_ = out_ = nullptr;
+        return exitCode_;
+    }
+
     std::string ErrorLog() const {
         std::ifstream in(errorLog_);
         std::stringstream text;

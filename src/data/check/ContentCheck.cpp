@@ -8,6 +8,7 @@
 #include "data/check/TemplateProbe.h"
 #include "data/world/Level.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/content/ContentError.h"
 #include "engine/content/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -93,6 +94,17 @@ Report LoadEveryFile(engine::Resources& resources) {
 
 Report CheckRunningGame(engine::Scene& scene, engine::Resources& resources) {
     Report report;
+    // Controllers load when their first unit appears, which may be long into play.
+    for (const std::string& name : ContentNames(resources.root())) {
+        if (FolderOf(name) != "Animation") continue;
+        try {
+            resources.LoadAsset<engine::AnimatorController>(name);
+        } catch (const engine::ContentError& e) {
+            report.Add(e.file(), e.pointer(), e.reason());
+        } catch (const std::exception& e) {
+            report.Add(resources.FilePath(name), "", e.what());
+        }
+    }
     const Corvel::Bootstrap* root = Corvel::Bootstrap::Instance();
     if (!root || !root->config) {
         report.Add(resources.FilePath(kConfigAsset), "",
@@ -106,10 +118,18 @@ Report CheckRunningGame(engine::Scene& scene, engine::Resources& resources) {
         report.Add("(scene)", "", "no level is loaded");
         return report;
     }
-    for (const Level* level : levels)
-        report.Append(CheckLevel(*level, resources,
-                                 resources.FilePath("Levels/" + level->gameObject().name()),
-                                 LevelMoment::Running));
+    for (const Level* level : levels) {
+        // By now the running level carries the saved progress, which is not content: the rules
+        // judge a fresh copy of the level as it was authored.
+        const std::string name = "Levels/" + level->gameObject().name();
+        engine::PrefsStore prefs = engine::PrefsStore::InMemory();
+        auto probe = TemplateProbe::MakeScene(resources, prefs);
+        const Level* authored = resources.Exists(name)
+                                    ? resources.Instantiate(*probe, name).GetComponent<Level>()
+                                    : nullptr;
+        report.Append(CheckLevel(authored ? *authored : *level, resources, resources.FilePath(name),
+                                 authored ? LevelMoment::Authored : LevelMoment::Running));
+    }
     return report;
 }
 

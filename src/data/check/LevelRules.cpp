@@ -33,6 +33,8 @@
 #include "data/world/UpgradeShop.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/nav/NavBuildInput.h"
+#include "engine/nav/NavMeshObstacle.h"
 #include "engine/path/BezierPathComponent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/SphereCollider.h"
@@ -83,6 +85,7 @@ class LevelChecker {
         Trolleys();
         Spawners();
         Tutorials();
+        Obstacles();
     }
 
   private:
@@ -118,6 +121,17 @@ class LevelChecker {
         NoneEmpty(level_.Helpers(), "Helpers");
         NoneEmpty(level_.ResourceSpots(), "ResourceSpots");
         NoneEmpty(level_.Trolleys(), "Trolleys");
+    }
+
+    // The navmesh is sized for the level, up to a limit: past it, trees and rocks would stand
+    // where the player walks through them.
+    void Obstacles() {
+        const std::size_t count =
+            level_.gameObject().GetComponentsInChildren<engine::NavMeshObstacle>(true).size();
+        if (count > static_cast<std::size_t>(engine::kMaxLevelObstacles))
+            Fail("Level", "the level stands " + std::to_string(count) +
+                              " navmesh obstacles, more than the navmesh holds (" +
+                              std::to_string(engine::kMaxLevelObstacles) + ")");
     }
 
     // Saved records find their building and helper by these numbers.

@@ -1,5 +1,7 @@
 #include "engine/anim/AnimatorController.h"
 
+#include "engine/content/Json.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -27,12 +29,14 @@ AnimatorController AnimatorController::FromJson(const nlohmann::ordered_json& js
 
 AnimatorController AnimatorController::Parse(std::string_view text, const std::string& file,
                                              std::string name) {
+    if (NestsDeeperThan(text, kDeepestJson)) throw AnimError(file, "", "nested too deeply");
     nlohmann::ordered_json json;
     try {
         json = nlohmann::ordered_json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {  // a syntax fault, or a number past a double
         throw AnimError(file, "", std::string("not valid JSON: ") + e.what());
     }
+
     return FromJson(json, file, std::move(name));
 }
 

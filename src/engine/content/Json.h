@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -13,6 +15,13 @@ using Json = nlohmann::ordered_json;
 
 // "a number", "a string", ... for error messages.
 const char* JsonKindName(const Json& value);
+
+// Content nests a score of levels; far deeper is a broken file, and the loaders that walk a
+// value recursively must never see it.
+inline constexpr std::size_t kDeepestJson = 256;
+// True when JSON text opens more than `limit` arrays and objects inside each other. Checked
+// before parsing: the parser itself copies deep values recursively.
+bool NestsDeeperThan(std::string_view text, std::size_t limit);
 
 // Escapes one JSON-pointer token ("~" -> "~0", "/" -> "~1").
 std::string JsonPointerToken(const std::string& key);

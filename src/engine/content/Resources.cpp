@@ -29,12 +29,15 @@ std::shared_ptr<const Json> Resources::LoadShared(const std::string& name) {
     if (!in || !Exists(name)) throw ContentError(file, "", "file not found");
     std::stringstream text;
     text << in.rdbuf();
+    if (NestsDeeperThan(text.view(), kDeepestJson))
+        throw ContentError(file, "", "nested more than " + std::to_string(kDeepestJson) + " deep");
     std::shared_ptr<const Json> parsed;
     try {
         parsed = std::make_shared<const Json>(Json::parse(text.str()));
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {  // a syntax fault, or a number past a double
         throw ContentError(file, "", std::string("not valid JSON: ") + e.what());
     }
+
     files_.emplace(name, parsed);
     return parsed;
 }

@@ -34,20 +34,28 @@ class Component : public Object {
     virtual void OnEnable() {}
     virtual void OnDisable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void FixedUpdate() {}
+    // The empty defaults tell the scene, which then stops calling them.
+    virtual void Update() { silent_ |= kSilentUpdate; }
+    virtual void LateUpdate() { silent_ |= kSilentLateUpdate; }
+    virtual void FixedUpdate() { silent_ |= kSilentFixedUpdate; }
     virtual void OnDestroy() {}
 
   private:
     friend class GameObject;
     friend class Scene;
 
+    enum : unsigned char {
+        kSilentUpdate = 1,
+        kSilentLateUpdate = 2,
+        kSilentFixedUpdate = 4,
+    };
+
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
-    bool live_ = false;  // OnEnable delivered without a matching OnDisable
+    bool live_ = false;         // OnEnable delivered without a matching OnDisable
+    unsigned char silent_ = 0;  // the frame callbacks left as they are in this class
 };
 
 }  // namespace engine

@@ -78,6 +78,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
     } else {
         scene_.AddRoot(*this);
     }
+    transform_.Invalidate();
 
     if (keepWorld) {
         transform_.SetPosition(worldPosition);

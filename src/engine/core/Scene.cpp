@@ -4,7 +4,11 @@
 
 namespace engine {
 
-Scene::Scene(std::uint64_t seed) : random_(seed) {}
+Scene::Scene(std::uint64_t seed)
+    : random_(seed),
+      updates_{Component::kSilentUpdate, &Component::Update, {}},
+      lateUpdates_{Component::kSilentLateUpdate, &Component::LateUpdate, {}},
+      fixedUpdates_{Component::kSilentFixedUpdate, &Component::FixedUpdate, {}} {}
 
 Scene::~Scene() {
     Clear();
@@ -76,6 +80,7 @@ void Scene::Activate(Component& c) {
     }
     if (c.enabled_ && !c.live_ && c.owner_->activeInHierarchy() && !c.destroyRequested()) {
         c.live_ = true;
+        if (!c.started_) startsPending_ = true;
         c.OnEnable();
     }
 }
@@ -118,20 +123,34 @@ const std::vector<Component*>& Scene::Order() {
         return a->ExecutionOrder() < b->ExecutionOrder();
     });
     orderDirty_ = false;
+    updates_.stale = lateUpdates_.stale = fixedUpdates_.stale = true;
     return order_;
 }
 
-template <class Call>
-void Scene::ForEachRunning(Call call) {
-    // A copy: callbacks may add components, which join from the next pass on.
-    const std::vector<Component*> snapshot = Order();
-    for (Component* c : snapshot)
-        if (c->live_ && c->started_ && !c->destroyRequested()) call(*c);
+void Scene::RunPass(Pass& pass) {
+    // Callbacks may add components, which join from the next pass on: the lists are only
+    // rebuilt between passes, and a removed component stays in memory until the end of the frame.
+    const std::vector<Component*>& order = Order();
+    if (pass.stale) {
+        pass.members.clear();
+        for (Component* c : order)
+            if (!(c->silent_ & pass.silentBit)) pass.members.push_back(c);
+        pass.stale = false;
+    }
+    for (std::size_t i = 0, n = pass.members.size(); i < n; ++i) {
+        Component* c = pass.members[i];
+        if (!c->live_ || !c->started_ || c->destroyRequested()) continue;
+        (c->*pass.call)();
+        if (c->silent_ & pass.silentBit) pass.stale = true;
+    }
 }
 
 void Scene::RunStarts() {
-    const std::vector<Component*> snapshot = Order();
-    for (Component* c : snapshot) {
+    if (!startsPending_) return;
+    startsPending_ = false;
+    const std::vector<Component*>& order = Order();
+    for (std::size_t i = 0, n = order.size(); i < n; ++i) {
+        Component* c = order[i];
         if (c->live_ && !c->started_ && !c->destroyRequested()) {
             c->started_ = true;
             c->Start();
@@ -147,7 +166,7 @@ void Scene::RunFixedSteps() {
         fixedAccumulator_ -= time_.fixedDeltaTime;
         time_.fixedTime += time_.fixedDeltaTime;
         ++steps;
-        ForEachRunning([](Component& c) { c.FixedUpdate(); });
+        RunPass(fixedUpdates_);
         for (auto& m : modules_)
             m->FixedStep(*this, time_.fixedDeltaTime);
     }
@@ -165,14 +184,14 @@ void Scene::Step(float unscaledDeltaTime) {
         m->BeginFrame(*this);
     RunFixedSteps();
     RunStarts();
-    ForEachRunning([](Component& c) { c.Update(); });
+    RunPass(updates_);
     for (auto& m : modules_)
         m->AfterUpdate(*this, time_.deltaTime);
     for (auto& m : modules_)
         m->Animate(*this, time_.deltaTime);
     for (auto& m : modules_)
         m->Navigate(*this, time_.deltaTime);
-    ForEachRunning([](Component& c) { c.LateUpdate(); });
+    RunPass(lateUpdates_);
     for (auto& m : modules_)
         m->EndOfFrame(*this);
     FlushEndOfFrame();
@@ -248,6 +267,10 @@ void Scene::Clear() {
     pendingObjects_.clear();
     pendingComponents_.clear();
     order_.clear();
+    for (Pass* pass : {&updates_, &lateUpdates_, &fixedUpdates_}) {
+        pass->members.clear();
+        pass->stale = true;
+    }
 }
 
 }  // namespace engine

@@ -100,11 +100,18 @@ class Scene {
     friend class Component;
 
     void MarkOrderDirty() { orderDirty_ = true; }
+    // The components of one frame callback, in order; those known to do nothing are left out.
+    struct Pass {
+        unsigned char silentBit;
+        void (Component::*call)();
+        std::vector<Component*> members;
+        bool stale = true;
+    };
+
     const std::vector<Component*>& Order();
     void RunFixedSteps();
     void RunStarts();
-    template <class Call>
-    void ForEachRunning(Call call);
+    void RunPass(Pass& pass);
     void FlushEndOfFrame();
     void RemoveMarked();
     void DestroyNow(GameObject& object);
@@ -124,6 +131,11 @@ class Scene {
     std::vector<GameObject*> roots_;
     std::vector<Component*> order_;
     bool orderDirty_ = true;
+    Pass updates_;
+    Pass lateUpdates_;
+    Pass fixedUpdates_;
+    // Set when a component goes live before its Start.
+    bool startsPending_ = true;
     std::vector<GameObject*> pendingObjects_;
     std::vector<Component*> pendingComponents_;
     std::vector<std::function<void()>> deferred_;

@@ -9,35 +9,63 @@ const Transform* Transform::parentTransform() const {
     return parent ? &parent->transform() : nullptr;
 }
 
+void Transform::Invalidate() {
+    // Already all stale: so is everything below.
+    if (stale_ == kAll) return;
+    stale_ = kAll;
+    ++worldVersion_;
+    for (GameObject* child : owner_.children())
+        child->transform().Invalidate();
+}
+
 Mat4 Transform::localToWorld() const {
-    const Transform* parent = parentTransform();
-    return parent ? parent->localToWorld() * localMatrix() : localMatrix();
+    if (stale_ & kMatrix) {
+        const Transform* parent = parentTransform();
+        world_ = parent ? parent->localToWorld() * localMatrix() : localMatrix();
+        stale_ &= ~kMatrix;
+    }
+    return world_;
 }
 
 Vec3 Transform::position() const {
-    const Transform* parent = parentTransform();
-    return parent ? parent->TransformPoint(localPosition_) : localPosition_;
+    if (stale_ & kPosition) {
+        const Transform* parent = parentTransform();
+        worldPosition_ = parent ? parent->TransformPoint(localPosition_) : localPosition_;
+        stale_ &= ~kPosition;
+    }
+    return worldPosition_;
 }
 
 Quat Transform::rotation() const {
-    const Transform* parent = parentTransform();
-    return parent ? glm::normalize(parent->rotation() * localRotation_) : localRotation_;
+    if (stale_ & kRotation) {
+        const Transform* parent = parentTransform();
+        worldRotation_ =
+            parent ? glm::normalize(parent->rotation() * localRotation_) : localRotation_;
+        stale_ &= ~kRotation;
+    }
+    return worldRotation_;
 }
 
 Vec3 Transform::lossyScale() const {
-    const Transform* parent = parentTransform();
-    return parent ? parent->lossyScale() * localScale_ : localScale_;
+    if (stale_ & kScale) {
+        const Transform* parent = parentTransform();
+        worldScale_ = parent ? parent->lossyScale() * localScale_ : localScale_;
+        stale_ &= ~kScale;
+    }
+    return worldScale_;
 }
 
 void Transform::SetPosition(const Vec3& world) {
     const Transform* parent = parentTransform();
     localPosition_ = parent ? parent->InverseTransformPoint(world) : world;
+    Invalidate();
 }
 
 void Transform::SetRotation(const Quat& world) {
     const Transform* parent = parentTransform();
     localRotation_ =
         parent ? glm::normalize(glm::inverse(parent->rotation()) * world) : glm::normalize(world);
+    Invalidate();
 }
 
 Vec3 Transform::TransformPoint(const Vec3& local) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/Math.h"
 
@@ -9,7 +10,9 @@ namespace engine {
 class GameObject;
 
 // Position, rotation and scale of a game object relative to its parent. World values are
-// derived through the parent chain on request.
+// derived through the parent chain on request and kept until this transform or an ancestor
+// changes, so an object that does not move costs no matrix work. They are computed exactly as an
+// uncached walk up the chain would, bit for bit.
 class Transform {
   public:
     explicit Transform(GameObject& owner) : owner_(owner) {}
@@ -19,15 +22,25 @@ class Transform {
     const Vec3& localPosition() const { return localPosition_; }
     const Quat& localRotation() const { return localRotation_; }
     const Vec3& localScale() const { return localScale_; }
-    void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+    void SetLocalPosition(const Vec3& p) {
+        localPosition_ = p;
+        Invalidate();
+    }
     // A rotation that is already unit length is kept as it is, so writing back a rotation read
     // from a transform restores it bit for bit (normalising twice may move the last bit).
     void SetLocalRotation(const Quat& q) {
         localRotation_ = std::abs(glm::dot(q, q) - 1.0f) <= 1e-5f ? q : glm::normalize(q);
+        Invalidate();
     }
-    void SetLocalScale(const Vec3& s) { localScale_ = s; }
+    void SetLocalScale(const Vec3& s) {
+        localScale_ = s;
+        Invalidate();
+    }
     Vec3 localEulerAngles() const { return QuatToEuler(localRotation_); }
-    void SetLocalEulerAngles(const Vec3& degrees) { localRotation_ = EulerToQuat(degrees); }
+    void SetLocalEulerAngles(const Vec3& degrees) {
+        localRotation_ = EulerToQuat(degrees);
+        Invalidate();
+    }
 
     Vec3 position() const;
     Quat rotation() const;
@@ -49,13 +62,29 @@ class Transform {
 
     GameObject& gameObject() const { return owner_; }
 
+    // Moves on every time the world values of this transform may have changed (its own local
+    // values, an ancestor's, or its parent); a cache of something derived from the world pose
+    // stays valid while this reads the same.
+    std::uint32_t worldVersion() const { return worldVersion_; }
+    // Forgets the world values of this transform and everything below it.
+    void Invalidate();
+
   private:
+    enum : std::uint8_t { kMatrix = 1, kPosition = 2, kRotation = 4, kScale = 8, kAll = 15 };
+
     const Transform* parentTransform() const;
 
     GameObject& owner_;
     Vec3 localPosition_{0.0f};
     Quat localRotation_ = IdentityQuat();
     Vec3 localScale_{1.0f};
+    // A world value is stale while its bit is set; a stale value is stale below it too.
+    mutable std::uint8_t stale_ = kAll;
+    std::uint32_t worldVersion_ = 0;
+    mutable Mat4 world_{1.0f};
+    mutable Vec3 worldPosition_{0.0f};
+    mutable Quat worldRotation_ = IdentityQuat();
+    mutable Vec3 worldScale_{1.0f};
 };
 
 }  // namespace engine

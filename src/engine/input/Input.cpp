@@ -10,8 +10,11 @@ void Input::BeginFrame(Scene&) {
     wentDown_ = false;
     wentUp_ = false;
     keysDown_.clear();
-    // A press and a release queued for the same frame both count: a quick tap is a tap.
+    // A press and a release queued for the same frame both count: a quick tap is a tap. A press
+    // after this frame's release waits for the next frame, or the frame would read as a press
+    // and a release and the new press would be lost.
     while (!queued_.empty()) {
+        if (wentUp_ && std::holds_alternative<PointerDown>(queued_.front())) break;
         Apply(queued_.front());
         queued_.pop_front();
     }

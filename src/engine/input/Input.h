@@ -26,7 +26,9 @@ struct KeyDown {
 using InputEvent = std::variant<PointerDown, PointerMove, PointerUp, KeyDown>;
 
 // The primary pointer (first touch or left mouse button) and key presses, sampled once at the
-// start of every frame. Positions are screen pixels with the origin at the bottom left.
+// start of every frame. Positions are screen pixels with the origin at the bottom left. A frame
+// holds at most one press and one release, in that order; a press queued after the frame's
+// release, and everything queued after it, moves to the next frame.
 class Input : public SceneModule {
   public:
     // Out of line: g++ 12 reports a false maybe-uninitialized when this is inlined into callers.

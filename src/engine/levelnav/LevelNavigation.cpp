@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/graphics/GroundRenderer.h"
+#include "engine/nav/NavMeshObstacle.h"
 #include "engine/nav/NavigationModule.h"
 
 namespace engine {
@@ -46,6 +47,9 @@ NavBuildInput LevelNavInput(const GameObject& levelRoot) {
         NavTriangleMesh top = GroundTop(*ground);
         if (!top.indices.empty()) input.walkable.push_back(std::move(top));
     }
+    // Sized for the level: many more trees and rocks than the default holds still all cut.
+    input.settings.maxObstacles =
+        NavObstacleRoom(levelRoot.GetComponentsInChildren<NavMeshObstacle>(true).size());
     return input;
 }
 

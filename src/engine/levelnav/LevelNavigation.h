@@ -12,7 +12,8 @@ class Scene;
 // The walkable ground of a level: the top faces of every active, enabled GroundRenderer under
 // the root, in world space. Obstacles are not in it: every NavMeshObstacle of the scene cuts
 // itself into the navmesh as the navigation module bakes (and resource spots switch theirs off
-// and on later), so buildings, trees and rocks need no second copy here.
+// and on later), so buildings, trees and rocks need no second copy here; the navmesh is made
+// with room for as many as stand in the level (NavObstacleRoom).
 NavBuildInput LevelNavInput(const GameObject& levelRoot);
 
 // Bakes the navmesh of a level just instanced, on a thread of its own: it is in place from the

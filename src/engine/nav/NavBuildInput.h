@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -42,6 +43,20 @@ struct NavCylinder {
     float radius = 0.5f;
     float height = 1.0f;
 };
+
+// The most obstacles a navmesh is made to hold, and so the most a level may stand: each needs
+// room for a second, since an obstacle switched off keeps its slot until the next update.
+inline constexpr int kMaxNavObstacles = 8192;
+inline constexpr int kMaxLevelObstacles = kMaxNavObstacles / 2;
+
+// The obstacle capacity for a level standing `obstacles` of them: twice as many, in a power of
+// two, never below the default nor above kMaxNavObstacles.
+inline int NavObstacleRoom(std::size_t obstacles) {
+    int room = NavSettings{}.maxObstacles;
+    while (room < kMaxNavObstacles && static_cast<std::size_t>(room) < 2 * obstacles)
+        room *= 2;
+    return room;
+}
 
 struct NavBuildInput {
     std::vector<NavTriangleMesh> walkable;

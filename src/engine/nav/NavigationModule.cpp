@@ -1,6 +1,7 @@
 #include "engine/nav/NavigationModule.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -72,6 +73,8 @@ void NavigationModule::Unload() {
 }
 
 Vec3 NavigationModule::MoveAlongSurface(const Vec3& from, const Vec3& offset) const {
+    // The surface is on its way: stepping off it now could leave the player off the island.
+    if (pending_.valid() && !waitForBake_) return from;
     if (!world_) return from + offset;
     return SlideRoundObstacle(from, offset, world_->MoveAlongSurface(from, offset));
 }
@@ -112,7 +115,9 @@ Vec3 NavigationModule::NearestWalkablePoint(const Vec3& pos, float reach) const 
 }
 
 void NavigationModule::Navigate(Scene& scene, float deltaTime) {
-    if (pending_.valid() && scene.time().frameCount > pendingSince_) FinishBake(scene);
+    if (pending_.valid() && scene.time().frameCount > pendingSince_ &&
+        (waitForBake_ || pending_.wait_for(std::chrono::seconds(0)) == std::future_status::ready))
+        FinishBake(scene);
     if (!world_) return;
     for (const Ref<NavMeshAgent>& agent : agents_) {
         if (agent && agent->id_) agent->SyncParams();

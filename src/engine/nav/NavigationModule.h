@@ -41,6 +41,9 @@ class NavigationModule final : public SceneModule {
     void BakeInBackground(Scene& scene, NavBuildInput input, std::string what,
                           std::function<void()> onBaked = {});
     bool baking() const { return pending_.valid(); }
+    // Off: the next frame does not wait for a running bake; the navmesh is put in place in the
+    // first frame that finds it done, and until then the player's steps and the agents wait.
+    void SetWaitForBake(bool wait) { waitForBake_ = wait; }
     // Puts a running bake's navmesh in place now, waiting for it; nothing when none runs.
     void FinishBake(Scene& scene);
     // Drops the navmesh; agents and obstacles stay registered and return with the next bake.
@@ -75,6 +78,7 @@ class NavigationModule final : public SceneModule {
     // A bake running on its own thread, the frame it was started in and what it is of.
     std::future<std::unique_ptr<NavWorld>> pending_;
     int pendingSince_ = 0;
+    bool waitForBake_ = true;
     std::string pendingWhat_;
     std::function<void()> onBaked_;
     // Registration order, so that every pass over them runs the same way each time.

@@ -11,6 +11,9 @@ class BoxCollider : public Collider {
     Vec3 size{1.0f};
 
     Shape worldShape() const override;
+
+  private:
+    ShapeFields shapeFields() const override { return {size.x, size.y, size.z}; }
 };
 
 }  // namespace engine

@@ -15,6 +15,11 @@ class CapsuleCollider : public Collider {
     int direction = 1;
 
     Shape worldShape() const override;
+
+  private:
+    ShapeFields shapeFields() const override {
+        return {radius, height, static_cast<float>(direction)};
+    }
 };
 
 }  // namespace engine

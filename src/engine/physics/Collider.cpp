@@ -1,5 +1,7 @@
 #include "engine/physics/Collider.h"
 
+#include <cstring>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -16,6 +18,23 @@ Collider::Pose Collider::worldPose() const {
     // Most colliders sit at their object's origin, which needs no matrix.
     const Vec3 origin = center == Vec3(0.0f) ? t.position() : t.TransformPoint(center);
     return {origin, t.rotation(), glm::abs(t.lossyScale())};
+}
+
+const Collider::Placed& Collider::placed() const {
+    const ShapeFields fields = shapeFields();
+    const std::uint32_t version = transform().worldVersion();
+    // Compared bit for bit, so that a changed sign of zero is a change too.
+    auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    if (!placedValid_ || placedVersion_ != version || !same(fields, placedFields_) ||
+        !same(center, placedCenter_)) {
+        placed_.shape = worldShape();
+        placed_.box = BoundsOf(placed_.shape);
+        placedValid_ = true;
+        placedVersion_ = version;
+        placedFields_ = fields;
+        placedCenter_ = center;
+    }
+    return placed_;
 }
 
 void Collider::Awake() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "engine/core/Component.h"
@@ -22,6 +23,13 @@ class Collider : public Component {
 
     virtual Shape worldShape() const = 0;
     Aabb bounds() const { return BoundsOf(worldShape()); }
+    // The world shape with its bounds, worked out again only once the transform (or an
+    // ancestor) or a field of the shape has changed: most colliders never move.
+    struct Placed {
+        Shape shape;
+        Aabb box;
+    };
+    const Placed& placed() const;
     // The nearest active and enabled Rigidbody on this object or an ancestor; none when absent.
     Rigidbody* attachedRigidbody() const;
     // Changes every time the collider stops being active and enabled; a contact remembers it, so
@@ -35,6 +43,9 @@ class Collider : public Component {
         Vec3 scale;     // absolute lossy scale
     };
     Pose worldPose() const;
+    // Every field besides the transform that the world shape is made from.
+    using ShapeFields = std::array<float, 3>;
+    virtual ShapeFields shapeFields() const = 0;
 
   private:
     friend class PhysicsWorld;
@@ -46,6 +57,11 @@ class Collider : public Component {
     std::uint64_t serial_ = 0;
     std::uint32_t contactGeneration_ = 0;
     ListenerList listeners_;
+    mutable Placed placed_{};
+    mutable bool placedValid_ = false;
+    mutable std::uint32_t placedVersion_ = 0;
+    mutable ShapeFields placedFields_{};
+    mutable Vec3 placedCenter_{0.0f};
 };
 
 }  // namespace engine

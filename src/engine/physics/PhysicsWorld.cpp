@@ -99,12 +99,11 @@ void PhysicsWorld::GatherBodies() {
     for (const Registered& r : colliders_) {
         Collider* c = r.collider.get();
         if (!Present(c)) continue;
-        Shape shape = c->worldShape();
-        const Aabb box = BoundsOf(shape);
-        if (!CanTouch(box)) continue;
+        const Collider::Placed& placed = c->placed();
+        if (!CanTouch(placed.box)) continue;
         const Rigidbody* body = BodyOf(c->gameObject());
-        bodies_.push_back({c, r.serial, std::move(shape), &c->gameObject(), body, c->isTrigger});
-        boxes_.push_back(box);
+        bodies_.push_back({c, r.serial, &placed.shape, &c->gameObject(), body, c->isTrigger});
+        boxes_.push_back(placed.box);
         wanted_.push_back(c->isTrigger || body);
     }
 }
@@ -119,7 +118,7 @@ bool PhysicsWorld::MakesContact(const Body& a, const Body& b, Kind& kind) const 
     } else {
         return false;
     }
-    return Overlaps(a.shape, b.shape);
+    return Overlaps(*a.shape, *b.shape);
 }
 
 void PhysicsWorld::FindContacts(std::vector<Contact>& out) {
@@ -205,9 +204,9 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& centre, float rad
     for (const Registered& r : colliders_) {
         Collider* c = r.collider.get();
         if (!Present(c)) continue;
-        const Shape shape = c->worldShape();
-        const Aabb box = BoundsOf(shape);
-        if (CanTouch(box) && Overlaps(probeBox, box) && Overlaps(probe, shape)) out.push_back(c);
+        const Collider::Placed& placed = c->placed();
+        if (CanTouch(placed.box) && Overlaps(probeBox, placed.box) && Overlaps(probe, placed.shape))
+            out.push_back(c);
     }
     return out;
 }

@@ -71,7 +71,7 @@ class PhysicsWorld final : public SceneModule {
     struct Body {
         Collider* collider;
         std::uint64_t serial;
-        Shape shape;
+        const Shape* shape;  // the collider's own, unchanged until the contacts are found
         const GameObject* object;
         const Rigidbody* rigidbody;
         bool trigger;

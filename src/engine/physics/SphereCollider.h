@@ -10,6 +10,9 @@ class SphereCollider : public Collider {
     float radius = 0.5f;
 
     Shape worldShape() const override;
+
+  private:
+    ShapeFields shapeFields() const override { return {radius, 0.0f, 0.0f}; }
 };
 
 }  // namespace engine

@@ -49,6 +49,13 @@ void EventTranslator::translate(const SDL_Event& event, const WindowMetrics& met
         case SDL_QUIT:
             out.quitRequested = true;
             break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            out.enteringBackground = true;
+            break;
+        case SDL_APP_TERMINATING:
+            out.terminating = true;
+            out.quitRequested = true;
+            break;
         case SDL_WINDOWEVENT:
             if (event.window.windowID == windowId_) windowEvent(event.window, metrics, out);
             break;

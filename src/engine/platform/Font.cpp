@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL_ttf.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 
@@ -44,9 +45,26 @@ glm::ivec2 Font::measure(std::string_view utf8) const {
     return size;
 }
 
+std::optional<Font::GlyphPlacement> Font::placement(char32_t codePoint) const {
+    if (!TTF_GlyphIsProvided32(font_.get(), codePoint)) return std::nullopt;
+    int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+    if (TTF_GlyphMetrics32(font_.get(), codePoint, &minX, &maxX, &minY, &maxY, &advance) != 0)
+        return std::nullopt;
+    // A text's image starts at the leftmost ink or the pen, whichever is further left.
+    return GlyphPlacement{std::min(0, minX), advance};
+}
+
+int Font::kerning(char32_t previous, char32_t next) const {
+    return TTF_GetFontKerningSizeGlyphs32(font_.get(), previous, next);
+}
+
 Image Font::render(std::string_view utf8) const {
     if (utf8.empty()) return Image{0, lineHeight(), {}};
     const std::string text(utf8);
+    // A space alone has no ink: the renderer refuses it, but it is an empty image, not a fault.
+    int width = 0;
+    if (TTF_SizeUTF8(font_.get(), text.c_str(), &width, nullptr) == 0 && width <= 0)
+        return Image{0, lineHeight(), {}};
     SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font_.get(), text.c_str(), {255, 255, 255, 255});
     if (glyphs == nullptr) throw FontError(std::string("cannot render text: ") + TTF_GetError());
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_RGBA32, 0);

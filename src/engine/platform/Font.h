@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -36,6 +37,16 @@ class Font {
     glm::ivec2 measure(std::string_view utf8) const;
     int lineHeight() const;
     int pixelSize() const { return pixelSize_; }
+
+    // Where a code point's own image (render of it alone) sits: its left edge at the pen plus
+    // `left`, and how far it moves the pen. None when the font lacks the code point.
+    struct GlyphPlacement {
+        int left = 0;
+        int advance = 0;
+    };
+    std::optional<GlyphPlacement> placement(char32_t codePoint) const;
+    // Pen adjustment between two neighbouring code points, in pixels.
+    int kerning(char32_t previous, char32_t next) const;
 
   private:
     struct Library {

@@ -28,6 +28,10 @@ struct WindowEvents {
     bool focusGained = false;
     bool minimized = false;
     bool restored = false;
+    // The system is about to put the app in the background, or to end it: the last moments in
+    // which it can save for sure.
+    bool enteringBackground = false;
+    bool terminating = false;
     std::vector<std::string> keysDown;  // key names as SDL spells them: "Q", "F11", "Escape"
     std::vector<PointerEvent> pointer;  // in arrival order
 };

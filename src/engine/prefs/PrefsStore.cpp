@@ -5,6 +5,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <mutex>
 #include <system_error>
 
 namespace engine {
@@ -146,10 +147,10 @@ bool IsPrefsShape(const std::vector<Column>& columns) {
            value.primaryKey == 0;
 }
 
-// Makes sure the file holds our table, creating it only in a database that holds nothing yet.
-void EnsureSchema(sqlite3* db, const std::string& path) {
+// Makes sure the file holds our table; `mayCreate` makes it in a database that holds nothing yet.
+void EnsureSchema(sqlite3* db, const std::string& path, bool mayCreate = true) {
     const SchemaSurvey survey = SurveySchema(db, path);
-    if (survey.objects == 0) {
+    if (survey.objects == 0 && mayCreate) {
         Execute(db, path, kCreateTable);
         return;
     }
@@ -192,12 +193,15 @@ DbHandle OpenDatabase(const std::string& path, int flags) {
 }  // namespace
 
 struct PrefsStore::Impl {
+    // A background writer and the main thread share the connection and its statements.
+    std::mutex mutex;
     std::string path;
     DbHandle db;  // declared before the statements so it is closed after them
     StmtHandle select;
     StmtHandle exists;
     StmtHandle upsert;
     StmtHandle remove;
+    StmtHandle keys;
     StmtHandle begin;
     StmtHandle commit;
     StmtHandle rollback;
@@ -209,6 +213,9 @@ struct PrefsStore::Impl {
                          "INSERT INTO prefs(key, value) VALUES(?1, ?2) "
                          "ON CONFLICT(key) DO UPDATE SET value = excluded.value");
         remove = Prepare(db.get(), path, "DELETE FROM prefs WHERE key = ?1");
+        // substr, not LIKE: a prefix may hold "%" or "_".
+        keys = Prepare(db.get(), path,
+                       "SELECT key FROM prefs WHERE substr(key, 1, length(?1)) = ?1 ORDER BY key");
         begin = Prepare(db.get(), path, "BEGIN IMMEDIATE");
         commit = Prepare(db.get(), path, "COMMIT");
         rollback = Prepare(db.get(), path, "ROLLBACK");
@@ -282,6 +289,19 @@ PrefsStore PrefsStore::Open(const std::filesystem::path& directory) {
     return PrefsStore(std::make_unique<Impl>(path, std::move(db)));
 }
 
+PrefsStore PrefsStore::OpenReadOnly(const std::filesystem::path& directory) {
+    const std::string path = (directory / kFileName).string();
+    CheckDirectory(directory, path);
+    std::error_code ec;
+    if (fs::symlink_status(path, ec).type() == fs::file_type::not_found)
+        ThrowOpenError(path, "there is no preference store in \"" + directory.string() + "\"");
+    CheckAccess(path, R_OK, "cannot be read", path);
+    DbHandle db = OpenDatabase(path, SQLITE_OPEN_READONLY);
+    sqlite3_busy_timeout(db.get(), 1000);
+    EnsureSchema(db.get(), path, false);
+    return PrefsStore(std::make_unique<Impl>(path, std::move(db)));
+}
+
 PrefsStore PrefsStore::InMemory() {
     const std::string path(kInMemoryPath);
     DbHandle db = OpenDatabase(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
@@ -294,6 +314,7 @@ const std::string& PrefsStore::Path() const {
 }
 
 bool PrefsStore::HasKey(std::string_view key) const {
+    std::lock_guard lock(impl_->mutex);
     Run run(impl_->exists.get());
     if (run.Bind(1, key) != SQLITE_OK) impl_->Fail("read", key);
     const int rc = run.Step();
@@ -302,6 +323,7 @@ bool PrefsStore::HasKey(std::string_view key) const {
 }
 
 std::optional<std::string> PrefsStore::Find(std::string_view key) const {
+    std::lock_guard lock(impl_->mutex);
     Run run(impl_->select.get());
     if (run.Bind(1, key) != SQLITE_OK) impl_->Fail("read", key);
     const int rc = run.Step();
@@ -340,7 +362,19 @@ float PrefsStore::GetFloat(std::string_view key, float fallback) const {
     return ParseWhole<float>(*text).value_or(fallback);
 }
 
+PrefsStore::Entries PrefsStore::All() const {
+    StmtHandle stmt =
+        Prepare(impl_->db.get(), impl_->path, "SELECT key, value FROM prefs ORDER BY key");
+    Entries out;
+    int rc = sqlite3_step(stmt.get());
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(stmt.get()))
+        out.emplace_back(ColumnText(stmt.get(), 0), ColumnText(stmt.get(), 1));
+    if (rc != SQLITE_DONE) impl_->Fail("read", "every key");
+    return out;
+}
+
 void PrefsStore::SetString(std::string_view key, std::string_view value) {
+    std::lock_guard lock(impl_->mutex);
     const std::array<std::pair<std::string_view, std::string_view>, 1> entry{{{key, value}}};
     impl_->WriteAll(entry);
 }
@@ -356,10 +390,24 @@ void PrefsStore::SetFloat(std::string_view key, float value) {
 }
 
 void PrefsStore::Write(const Entries& entries) {
+    std::lock_guard lock(impl_->mutex);
     impl_->WriteAll(entries);
 }
 
+std::vector<std::string> PrefsStore::KeysWithPrefix(std::string_view prefix) const {
+    std::lock_guard lock(impl_->mutex);
+    Run run(impl_->keys.get());
+    if (run.Bind(1, prefix) != SQLITE_OK) impl_->Fail("list", prefix);
+    std::vector<std::string> found;
+    int rc = run.Step();
+    for (; rc == SQLITE_ROW; rc = run.Step())
+        found.emplace_back(ColumnText(run.get(), 0));
+    if (rc != SQLITE_DONE) impl_->Fail("list", prefix);
+    return found;
+}
+
 void PrefsStore::DeleteKey(std::string_view key) {
+    std::lock_guard lock(impl_->mutex);
     Run run(impl_->remove.get());
     if (run.Bind(1, key) != SQLITE_OK || run.Step() != SQLITE_DONE) impl_->Fail("delete", key);
 }

@@ -25,6 +25,9 @@ class PrefsStore {
     // Opens (or creates) `directory`/prefs.sqlite3. An existing file is validated with
     // reads only and is left as it was when it turns out not to be a preference store.
     static PrefsStore Open(const std::filesystem::path& directory);
+    // Opens an existing store for reading only: nothing is created or written, and every write
+    // throws. Throws PrefsError when there is no store or it is not one.
+    static PrefsStore OpenReadOnly(const std::filesystem::path& directory);
     // A private database that lives as long as the store; for tests.
     static PrefsStore InMemory();
 
@@ -39,6 +42,9 @@ class PrefsStore {
     // The stored text, or nothing when the key is absent.
     std::optional<std::string> Find(std::string_view key) const;
 
+    // Every entry, by key.
+    Entries All() const;
+
     // Absent keys, and texts that are not wholly a number of the asked kind, give the fallback.
     std::string GetString(std::string_view key, std::string_view fallback = {}) const;
     int GetInt(std::string_view key, int fallback = 0) const;
@@ -51,6 +57,9 @@ class PrefsStore {
 
     // All entries or none: on failure the previous values stay and PrefsError is thrown.
     void Write(const Entries& entries);
+
+    // Every key that starts with `prefix`, in ascending order.
+    std::vector<std::string> KeysWithPrefix(std::string_view prefix) const;
 
     // Removing an absent key is not an error.
     void DeleteKey(std::string_view key);

@@ -1,5 +1,7 @@
 #include "engine/render/RenderAssets.h"
 
+#include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 namespace engine {
@@ -74,7 +76,7 @@ std::optional<MaterialHandle> RenderAssets::findMaterial(std::string_view name) 
 }
 
 TextureHandle RenderAssets::addTexture(Image image) {
-    textures_.push_back({std::move(image), 1});
+    textures_.push_back({std::move(image), 1, 1, {}});
     return TextureHandle{static_cast<std::uint32_t>(textures_.size())};
 }
 
@@ -82,10 +84,46 @@ void RenderAssets::setTexture(TextureHandle handle, Image image) {
     VersionedImage& entry = textures_[slot(textures_, handle.id, "texture")];
     entry.image = std::move(image);
     ++entry.version;
+    entry.wholeAt = entry.version;
+    entry.rowChanges.clear();
 }
 
 void RenderAssets::removeTexture(TextureHandle handle) {
     setTexture(handle, Image{});
+}
+
+void RenderAssets::setTextureRows(TextureHandle handle, int firstRow, int rowCount,
+                                  const std::uint8_t* rgba) {
+    VersionedImage& entry = textures_[slot(textures_, handle.id, "texture")];
+    Image& image = entry.image;
+    if (firstRow < 0 || rowCount <= 0 || firstRow + rowCount > image.height)
+        throw std::out_of_range("texture rows outside the image");
+    std::memcpy(image.pixel(0, firstRow), rgba,
+                static_cast<std::size_t>(rowCount) * image.width * 4);
+    ++entry.version;
+    // A long history is no use: past it the whole image goes again.
+    constexpr std::size_t kKeptChanges = 64;
+    if (entry.rowChanges.size() >= kKeptChanges) {
+        entry.rowChanges.clear();
+        entry.wholeAt = entry.version;
+        return;
+    }
+    entry.rowChanges.push_back({firstRow, rowCount});
+}
+
+std::optional<RenderAssets::RowRange> RenderAssets::changedRowsSince(TextureHandle handle,
+                                                                     std::uint32_t version) const {
+    const VersionedImage& entry = textures_[slot(textures_, handle.id, "texture")];
+    if (version < entry.wholeAt || version >= entry.version) return std::nullopt;
+    // rowChanges[k] made version wholeAt + 1 + k.
+    int first = entry.image.height;
+    int end = 0;
+    for (std::size_t k = version - entry.wholeAt; k < entry.rowChanges.size(); ++k) {
+        first = std::min(first, entry.rowChanges[k].first);
+        end = std::max(end, entry.rowChanges[k].first + entry.rowChanges[k].count);
+    }
+    if (end <= first) return std::nullopt;
+    return RowRange{first, end - first};
 }
 
 const Image& RenderAssets::texture(TextureHandle handle) const {

@@ -38,9 +38,19 @@ class RenderAssets {
     void setTexture(TextureHandle handle, Image image);
     // Frees the pixels; the handle then draws as plain white. Handles are never reused.
     void removeTexture(TextureHandle handle);
+    // Replaces `rowCount` whole rows from `firstRow` on (a part of an atlas that was added to):
+    // the renderer then sends only those rows. The rows must lie inside the image.
+    void setTextureRows(TextureHandle handle, int firstRow, int rowCount, const std::uint8_t* rgba);
     const Image& texture(TextureHandle handle) const;
     // Grows on every change of the texture's pixels.
     std::uint32_t textureVersion(TextureHandle handle) const;
+    // The rows [first, first + count) that hold every change after `version`; none when a
+    // change since then replaced the whole image (or is too long ago to tell).
+    struct RowRange {
+        int first = 0;
+        int count = 0;
+    };
+    std::optional<RowRange> changedRowsSince(TextureHandle handle, std::uint32_t version) const;
 
   private:
     struct NamedMesh {
@@ -52,6 +62,9 @@ class RenderAssets {
     struct VersionedImage {
         Image image;
         std::uint32_t version = 1;
+        // Rows changed by each version after `wholeAt`, the last that replaced the whole image.
+        std::uint32_t wholeAt = 1;
+        std::vector<RowRange> rowChanges;
     };
     std::vector<NamedMesh> meshes_;
     std::vector<Material> materials_;

@@ -36,6 +36,7 @@ struct GpuTexture {
     std::uint32_t version = 0;
     // The image's share of its texture, which is padded to powers of two.
     glm::vec2 used{1.0f, 1.0f};
+    glm::ivec2 size{0};  // of the image last sent whole, when it needed no padding
 };
 
 struct WorldUniforms {
@@ -290,8 +291,21 @@ GLuint Renderer::Impl::gpuTexture(TextureHandle handle, const RenderAssets& asse
     GpuTexture& gpu = textures[handle.id - 1];
     const std::uint32_t version = assets.textureVersion(handle);
     if (gpu.version == version) return gpu.id != 0 ? gpu.id : white;
-    gpu.version = version;
     const Image& image = assets.texture(handle);
+    // Only some rows changed (an atlas that was added to): send those.
+    if (gpu.id != 0 && gpu.size == glm::ivec2(image.width, image.height)) {
+        if (const auto rows = assets.changedRowsSince(handle, gpu.version)) {
+            gpu.version = version;
+            glBindTexture(GL_TEXTURE_2D, gpu.id);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, rows->first, image.width, rows->count, GL_RGBA,
+                            GL_UNSIGNED_BYTE, image.pixel(0, rows->first));
+            ++stats.textureUploads;
+            return gpu.id;
+        }
+    }
+    gpu.version = version;
+    gpu.size = glm::ivec2(0);
     if (image.width <= 0 || image.height <= 0) {
         glDeleteTextures(1, &gpu.id);
         gpu.id = 0;
@@ -309,8 +323,10 @@ GLuint Renderer::Impl::gpuTexture(TextureHandle handle, const RenderAssets& asse
     const Image& stored = fits ? image : padded;
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, stored.width, stored.height, 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, stored.rgba.data());
+    ++stats.textureUploads;
     gpu.used = {static_cast<float>(image.width) / stored.width,
                 static_cast<float>(image.height) / stored.height};
+    if (fits) gpu.size = {image.width, image.height};
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -470,6 +486,7 @@ void Renderer::Impl::drawOverlay(const RenderFrame& frame, const RenderAssets& a
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>((end - start) * 6), GL_UNSIGNED_INT,
                        offset(start * 6 * sizeof(std::uint32_t)));
         ++stats.drawCalls;
+        ++stats.overlayDrawCalls;
         start = end;
     }
     glBindVertexArray(0);

@@ -16,6 +16,8 @@ struct RenderStats {
     int particles = 0;
     int shadows = 0;
     int overlayQuads = 0;
+    int overlayDrawCalls = 0;  // of drawCalls
+    int textureUploads = 0;
 };
 
 // Draws frames with OpenGL ES 3.0 into the current context's default framebuffer: opaque items

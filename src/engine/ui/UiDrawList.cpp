@@ -26,6 +26,12 @@ Tints CollectTints(const Canvas& canvas) {
     return tints;
 }
 
+SpriteGeometry BuildShape(const std::string& sprite, Vec2 size,
+                          const std::optional<FillSettings>& fill) {
+    SpriteGeometry geometry = SpriteShapes::Build(sprite, size);
+    return fill ? ApplyFill(geometry, *fill) : geometry;
+}
+
 // Output units per canvas unit along the element's vertical axis.
 float VerticalScale(const UiFrame& frame) {
     const glm::vec3 up = frame.toOutput[1];
@@ -34,8 +40,8 @@ float VerticalScale(const UiFrame& frame) {
 
 class Builder {
   public:
-    Builder(UiDrawList& list, const Canvas& canvas)
-        : list_(list), canvas_(canvas), tints_(CollectTints(canvas)) {}
+    Builder(UiDrawList& list, const Canvas& canvas, const UiDrawOptions& options)
+        : list_(list), canvas_(canvas), options_(options), tints_(CollectTints(canvas)) {}
 
     void Visit(GameObject& object, const UiFrame& frame) {
         for (UiGraphic* graphic : object.GetComponents<UiGraphic>()) {
@@ -72,16 +78,23 @@ class Builder {
             item.texture = item.sprite;
             item.sprite = "white";
         }
-        SpriteGeometry geometry = SpriteShapes::Build(item.sprite, frame.rect.size);
+        std::optional<FillSettings> fill;
         if (image.type == ImageType::Filled) {
-            const FillSettings fill = image.fill();
-            geometry = ApplyFill(geometry, fill);
-            item.unitWindow = FillWindow(fill);
-            if (fill.method == FillMethod::Radial360)
-                item.radial = RadialFill{std::clamp(fill.amount, 0.0f, 1.0f),
-                                         static_cast<Origin360>(fill.origin), fill.clockwise};
+            fill = image.fill();
+            item.unitWindow = FillWindow(*fill);
+            if (fill->method == FillMethod::Radial360)
+                item.radial = RadialFill{std::clamp(fill->amount, 0.0f, 1.0f),
+                                         static_cast<Origin360>(fill->origin), fill->clockwise};
         }
+        SpriteGeometry built;
+        const SpriteGeometry& geometry =
+            options_.shapes ? options_.shapes->Get(item.sprite, frame.rect.size, fill)
+                            : (built = BuildShape(item.sprite, frame.rect.size, fill));
         if (geometry.empty()) return;
+        if (!options_.triangles) {
+            list_.items.push_back(std::move(item));
+            return;
+        }
         item.triangles.reserve(geometry.size() * 3);
         for (const SpriteTriangle& t : geometry) {
             const Vec4 shaded = color * Vec4(t.shade, t.shade, t.shade, 1.0f);
@@ -103,6 +116,7 @@ class Builder {
 
     UiDrawList& list_;
     const Canvas& canvas_;
+    const UiDrawOptions& options_;
     Tints tints_;
 };
 
@@ -129,6 +143,10 @@ bool ProjectItem(UiDrawItem& item, const Mat4& viewProjection, Vec2 viewport, fl
     // The whole canvas shares one depth, so its items keep their order.
     const Projected canvasOrigin = Project(toClip, viewport, {0.0f, 0.0f});
     if (!origin.visible || !x.visible || !y.visible || !canvasOrigin.visible) return false;
+    // Without its triangles an image stands for its whole rectangle.
+    if (item.kind == UiDrawKind::Image && item.triangles.empty() &&
+        !Project(toClip, viewport, local.origin + local.axisX + local.axisY).visible)
+        return false;
     for (UiVertex& v : item.triangles) {
         const Projected p = Project(toClip, viewport, v.position);
         if (!p.visible) return false;
@@ -144,6 +162,7 @@ bool ProjectItem(UiDrawItem& item, const Mat4& viewProjection, Vec2 viewport, fl
     item.quad = {origin.pixel, x.pixel - origin.pixel, screenUp};
     item.upright = true;
     item.space = UiSpace::Screen;
+    item.projected = true;
     item.world = Mat4(1.0f);
     depth = canvasOrigin.depth;
     return true;
@@ -151,10 +170,32 @@ bool ProjectItem(UiDrawItem& item, const Mat4& viewProjection, Vec2 viewport, fl
 
 }  // namespace
 
-UiDrawList BuildUiDrawList(const Scene& scene) {
+const SpriteGeometry& UiShapeCache::Get(const std::string& sprite, Vec2 size,
+                                        const std::optional<FillSettings>& fill) {
+    // The key holds the values bit for bit: equal keys build equal shapes.
+    std::string key = sprite;
+    auto append = [&key](const auto& value) {
+        key.append(reinterpret_cast<const char*>(&value), sizeof value);
+    };
+    key.push_back('\0');
+    append(size.x);
+    append(size.y);
+    if (fill) {
+        append(static_cast<int>(fill->method));
+        append(fill->origin);
+        append(fill->amount);
+        append(fill->clockwise);
+    }
+    auto found = shapes_.find(key);
+    if (found != shapes_.end()) return found->second;
+    if (shapes_.size() >= kLimit) shapes_.clear();
+    return shapes_.emplace(std::move(key), BuildShape(sprite, size, fill)).first->second;
+}
+
+UiDrawList BuildUiDrawList(const Scene& scene, const UiDrawOptions& options) {
     UiDrawList list;
     for (const Canvas* canvas : RootCanvases(scene)) {
-        Builder builder(list, *canvas);
+        Builder builder(list, *canvas, options);
         WalkCanvas(
             *canvas,
             [&](GameObject& object, const UiFrame& frame) { builder.Visit(object, frame); },

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -40,7 +41,8 @@ struct RadialFill {
 struct UiDrawItem {
     UiDrawKind kind = UiDrawKind::Image;
     UiSpace space = UiSpace::Screen;
-    Mat4 world{1.0f};  // World items: canvas plane (x, y, 0) to world space
+    bool projected = false;  // a world item turned into a screen item by ProjectWorldItems
+    Mat4 world{1.0f};        // World items: canvas plane (x, y, 0) to world space
     int sortingOrder = 0;
     Ref<GameObject> source;
 
@@ -68,10 +70,31 @@ struct UiDrawList {
     std::vector<UiDrawItem> items;
 };
 
+// Sprite shapes cut to their fill, kept from frame to frame by what they are made of, so that an
+// image that did not change costs a look-up. A fill that moves every frame makes a new entry
+// each time: past kLimit entries it starts over.
+class UiShapeCache {
+  public:
+    static constexpr std::size_t kLimit = 256;
+
+    const SpriteGeometry& Get(const std::string& sprite, Vec2 size,
+                              const std::optional<FillSettings>& fill);
+    std::size_t size() const { return shapes_.size(); }
+
+  private:
+    std::unordered_map<std::string, SpriteGeometry> shapes_;
+};
+
+struct UiDrawOptions {
+    // The triangles of each image; a renderer that draws from the quads does without.
+    bool triangles = true;
+    UiShapeCache* shapes = nullptr;  // none: every shape is built afresh
+};
+
 // Everything the canvases show, in draw order: canvases by sortingOrder (then hierarchy),
 // inside a canvas parents before children and earlier siblings first; fully transparent
 // graphics and empty texts are left out.
-UiDrawList BuildUiDrawList(const Scene& scene);
+UiDrawList BuildUiDrawList(const Scene& scene, const UiDrawOptions& options = {});
 
 // The world items seen through a camera, turned into screen items (pixels, origin bottom left)
 // and put before the screen items, farthest canvas first (a canvas keeps its own order). Items

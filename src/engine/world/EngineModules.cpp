@@ -22,7 +22,7 @@ namespace engine {
 void InstallEngineModules(Scene& scene, const EngineServices& services) {
     scene.AddModule<SceneRequests>();
     scene.AddModule<ScreenInfo>(services.screenWidth, services.screenHeight);
-    scene.AddModule<PrefsAccess>(services.prefs);
+    scene.AddModule<PrefsAccess>(services.prefs, services.prefsWriter);
     scene.AddModule<ContentAccess>(services.registry, services.resources);
     scene.AddModule<Input>();
     scene.AddModule<SignalHub>();

@@ -8,6 +8,7 @@
 #include "engine/content/TypeRegistry.h"
 #include "engine/core/Scene.h"
 #include "engine/prefs/PrefsStore.h"
+#include "engine/prefs/PrefsWriter.h"
 
 namespace engine {
 
@@ -23,6 +24,8 @@ struct EngineServices {
     // The host's mixer, which a sound device may be pulling from; none gives the scene a
     // silent one of its own.
     std::shared_ptr<Mixer> mixer = nullptr;
+    // Writes saves off the frame; without one they are written at once.
+    PrefsWriter* prefsWriter = nullptr;
 };
 
 // Adds every engine module in frame order: each frame stage runs the modules in the order

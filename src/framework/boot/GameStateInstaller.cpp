@@ -4,6 +4,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/content/ContentError.h"
+#include "engine/content/Resources.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/runtime/ContentAccess.h"
 #include "framework/boot/Bootstrap.h"
@@ -33,6 +36,16 @@ std::vector<GameState*> Lookup(const engine::Scene& scene,
     return out;
 }
 
+// The content file this installer came from: its scene's template, named by the topmost object.
+std::string SceneFile(const engine::Component& installer) {
+    const engine::GameObject* top = &installer.gameObject();
+    while (top->parent())
+        top = top->parent();
+    const auto* access = installer.scene().GetModule<engine::ContentAccess>();
+    const std::string name = "Scenes/" + top->name();
+    return access && access->resources() ? access->resources()->FilePath(name) : name;
+}
+
 }  // namespace
 
 void GameStateInstaller::Process() {
@@ -47,6 +60,13 @@ void GameStateInstaller::Process() {
             throw std::logic_error("two state objects share the state " +
                                    StateName(scene(), c->ID()));
     }
+
+    // A launch state without its object would fail on the first state change, mid start-up.
+    for (GameStateID id : launch)
+        if (!states.contains(id))
+            throw engine::ContentError(SceneFile(*this), "States",
+                                       std::string("the launch state ") + StateName(scene(), id) +
+                                           " has no object with a GameStateComponent");
 
     auto& fsm = root.fsm;
     for (GameStateComponent* c : components) {

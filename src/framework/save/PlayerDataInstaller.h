@@ -5,6 +5,7 @@
 
 #include "data/save/PlayerData.h"
 #include "framework/boot/Installer.h"
+#include "framework/save/SaveChannel.h"
 
 namespace engine {
 class PrefsStore;
@@ -20,6 +21,8 @@ class PlayerDataInstaller : public Installer {
     static constexpr const char* saveKey = "saveKey";
 
     std::shared_ptr<PlayerData> data;
+    // Where this game's saves go; shared with the save event and the warning.
+    std::shared_ptr<SaveChannel> channel;
 
     int Order() const override { return 2; }
     void Process() override;
@@ -28,9 +31,11 @@ class PlayerDataInstaller : public Installer {
 
     // Unreadable stored text is kept under this key prefix, never overwritten.
     static constexpr const char* kCorruptPrefix = "saveKey.corrupt";
+    static constexpr std::size_t kBackupsKept = 3;
     static std::shared_ptr<PlayerData> LoadOrKeepAside(engine::PrefsStore& store,
                                                        const engine::TypeRegistry& registry,
                                                        engine::Log& log);
+    // At once, on the calling thread; PrefsError when the store refuses.
     static void Write(const PlayerData& data, engine::PrefsStore& store,
                       const engine::TypeRegistry& registry);
 };

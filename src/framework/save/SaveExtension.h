@@ -24,7 +24,13 @@ class SaveExtension {
     template <class T>
     static void Save(const T& value, const std::string& key, engine::PrefsStore& store,
                      const engine::TypeRegistry& registry) {
-        store.SetString(key, EncodeBytes(engine::RecordWriter(registry).WriteCbor(value)));
+        store.SetString(key, Text(value, registry));
+    }
+
+    // The stored text of `value`, as Save writes it.
+    template <class T>
+    static std::string Text(const T& value, const engine::TypeRegistry& registry) {
+        return EncodeBytes(engine::RecordWriter(registry).WriteCbor(value));
     }
 
     // `defaultValue` when the key is absent; SaveDecodeError when the text cannot be read back.

@@ -44,12 +44,12 @@ void InventorySystem::OnInit() {
     player->Reousrces.insert_or_assign(ResourceType::Wood, player->Wood);
     player->Reousrces.insert_or_assign(ResourceType::Stone, player->Stone);
 
-    game->Stack.insert(game->Stack.end(), std::max(player->Wood->Value, 0), 1);
-    game->Stack.insert(game->Stack.end(), std::max(player->Stone->Value, 0), 1);
-
     game->InventoryMaxCapacity =
         config->InventoryBaseCapacityEffect() +
         player->InventoryLevel * config->InventoryMultiplyPerUpgradeLevelCapacityEffect();
+    KeepCountersInTheBag();
+    game->Stack.insert(game->Stack.end(), std::max(player->Wood->Value, 0), 1);
+    game->Stack.insert(game->Stack.end(), std::max(player->Stone->Value, 0), 1);
 
     scene().Module<engine::SignalHub>().Get<OnPickUpItemSignal>().AddListener(
         engine::WhileAlive(this, &InventorySystem::AddItem));
@@ -115,6 +115,21 @@ void InventorySystem::ShowCounters() {
     SetText(screen->MoneyCounterText, std::to_string(player->Money->Value));
     SetText(screen->WoodCounterText, std::to_string(player->Wood->Value));
     SetText(screen->StoneCounterText, std::to_string(player->Stone->Value));
+}
+
+void InventorySystem::KeepCountersInTheBag() {
+    // Pickups stop at a full bag, so a record holding more was not written by play; the stack
+    // holds one entry per unit and must not grow past what the bag takes.
+    const std::int32_t room = std::max(game->InventoryMaxCapacity, 0);
+    const std::int32_t wood = std::clamp(player->Wood->Value, 0, room);
+    const std::int32_t stone = std::clamp(player->Stone->Value, 0, room - wood);
+    if (wood == player->Wood->Value && stone == player->Stone->Value) return;
+    scene().log().Warning(
+        "The saved game held more than the bag takes (" + std::to_string(player->Wood->Value) +
+        " wood, " + std::to_string(player->Stone->Value) + " stone for " + std::to_string(room) +
+        "); now " + std::to_string(wood) + " and " + std::to_string(stone) + ".");
+    player->Wood->Value = wood;
+    player->Stone->Value = stone;
 }
 
 void InventorySystem::DevelopmentKeys() {

@@ -22,6 +22,7 @@ class InventorySystem : public Corvel::GameSystemWithScreen<GameUIScreen> {
     void AnimateBag();
     void ShowCounters();
     void DevelopmentKeys();
+    void KeepCountersInTheBag();
 
     // The wood-plus-stone count the bag was last animated for.
     std::int32_t lastResourceCountInInventory = 0;

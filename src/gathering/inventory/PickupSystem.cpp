@@ -14,6 +14,8 @@
 #include "engine/core/Scene.h"
 #include "engine/core/WhileAlive.h"
 #include "engine/physics/Collider.h"
+#include "engine/routine/RoutineRunner.h"
+#include "engine/routine/Waits.h"
 #include "engine/signal/SignalHub.h"
 #include "engine/tween/TweenManager.h"
 #include "gathering/RandomEuler.h"
@@ -63,10 +65,12 @@ void PickupSystem::FlyIntoPlayer(PickUpItem& item) {
     playerPosition = config->ItemPickUpAnimationOffsetPlayer();
     onPickUpItemSignal->Dispatch(&item);
     engine::Ref<PickUpItem> piece = &item;
-    Fly(item.gameObject(), [piece] {
+    engine::Ref<PickupSystem> self = this;
+    Fly(item.gameObject(), [piece, self] {
         if (!piece) return;
         piece->gameObject().SetActive(false);
         piece->PickUping = false;
+        if (self) self->RemoveLater(piece->gameObject());
     });
 }
 
@@ -77,15 +81,28 @@ void PickupSystem::CollectBackpack(Backpack& backpack) {
     playerPosition = config->ItemPickUpAnimationOffsetPlayer();
     engine::Ref<Backpack> pack = &backpack;
     std::shared_ptr<Corvel::PlayerData> record = player;
-    Fly(backpack.gameObject(), [pack, record] {
+    engine::Ref<PickupSystem> self = this;
+    Fly(backpack.gameObject(), [pack, record, self] {
         if (!pack) return;
         pack->gameObject().SetActive(false);
+        if (self) self->RemoveLater(pack->gameObject());
         record->Wood->Value += pack->BackpackData.Wood;
         record->Stone->Value += pack->BackpackData.Stone;
         record->Money->Value += pack->BackpackData.Coin;
         // Taken back: a restart must not lay it out again.
         if (pack->Save) std::erase(record->DroppedBackpacks, std::exchange(pack->Save, nullptr));
     });
+}
+
+void PickupSystem::RemoveLater(engine::GameObject& landed) {
+    engine::StartRoutine(*this, Remove(&landed));
+}
+
+engine::Routine PickupSystem::Remove(engine::Ref<engine::GameObject> landed) {
+    co_await engine::WaitSeconds{kLandedLifetime};
+    if (!landed) co_return;
+    scene().Module<engine::TweenManager>().Kill(landed->transform());
+    scene().Destroy(*landed);
 }
 
 void PickupSystem::Fly(engine::GameObject& object, std::function<void()> landed) {

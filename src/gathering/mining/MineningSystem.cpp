@@ -146,6 +146,21 @@ void MineningSystem::CreateResource(ResourceSpot& spot, Miner& miner) {
     tweens.Jump(piece, miner.transform().position(), kThrowPower, kThrowJumps, kThrowDuration,
                 false);
     tweens.RotateEuler(piece, gathering::RandomEuler(scene().random()), kThrowDuration);
+    KeepLoosePiecesFew(piece);
+}
+
+void MineningSystem::KeepLoosePiecesFew(engine::GameObject& thrown) {
+    // Gone, or taken into someone's hands (a taken piece has a parent): no longer loose.
+    std::erase_if(loosePieces_, [](const engine::Ref<engine::GameObject>& piece) {
+        return !piece || piece->parent() != nullptr || !piece->activeSelf();
+    });
+    loosePieces_.push_back(&thrown);
+    while (loosePieces_.size() > kMostLoosePieces) {
+        engine::GameObject& oldest = *loosePieces_.front();
+        loosePieces_.pop_front();
+        scene().Module<engine::TweenManager>().Kill(oldest.transform());
+        scene().Destroy(oldest);
+    }
 }
 
 void MineningSystem::StopMining(Miner& miner) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -26,6 +27,15 @@ class MineningSystem : public Corvel::GameSystem {
     void StartMinening(engine::Ref<ResourceSpot> spot, engine::Ref<Miner> miner);
     void Mine(engine::Ref<engine::GameObject> toolPosition, engine::Ref<Miner> miner);
     void CreateResource(ResourceSpot& spot, Miner& miner);
+    // Pieces a full bag refused lie where they fell; beyond this many the oldest goes, so a
+    // long session of mining with a full bag does not fill the island.
+    void KeepLoosePiecesFew(engine::GameObject& thrown);
+
+  public:
+    static constexpr std::size_t kMostLoosePieces = 64;
+
+  private:
+    std::deque<engine::Ref<engine::GameObject>> loosePieces_;
     // Takes one unit from the spot; true while it still holds some.
     bool Strike(ResourceSpot& spot, Miner& miner, const engine::Vec3& at);
     void StopMining(Miner& miner);

@@ -85,7 +85,7 @@ void DefenseLighthouseEventSystem::OnInit() {
 
 std::optional<float> DefenseLighthouseEventSystem::secondsToNext() const {
     if (!waitEndsAt_) return std::nullopt;
-    return std::max(*waitEndsAt_ - scene().time().time, 0.0f);
+    return static_cast<float>(std::max(*waitEndsAt_ - scene().time().time, 0.0));
 }
 
 engine::Routine DefenseLighthouseEventSystem::DefenseEventTimer() {

@@ -67,5 +67,5 @@ class DefenseLighthouseEventSystem : public Corvel::GameSystem {
 
     OnDealEnemyDamageSignal* onDealEnemyDamageSignal = nullptr;
     engine::Ref<Lighthouse> attacked_;
-    std::optional<float> waitEndsAt_;
+    std::optional<double> waitEndsAt_;
 };

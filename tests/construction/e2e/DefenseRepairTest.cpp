@@ -15,6 +15,7 @@
 #include "framework/save/PlayerDataInstaller.h"
 #include "support/ContentCopy.h"
 #include "support/GameBinary.h"
+#include "support/StoredRecord.h"
 
 using namespace testing_support;
 
@@ -33,18 +34,6 @@ std::filesystem::path QuickWaves() {
     config["EnemiesInAttackWaveAttackDamageBase"] = 60;
     std::ofstream(file) << config.dump(1);
     return root;
-}
-
-// Changes the stored record (a new one when there is none) between two runs.
-void EditRecord(const std::filesystem::path& save,
-                const std::function<void(Corvel::PlayerData&)>& edit) {
-    engine::TypeRegistry registry;
-    app::RegisterAllTypes(registry);
-    engine::PrefsStore store = engine::PrefsStore::Open(save);
-    engine::Log log;
-    auto record = Corvel::PlayerDataInstaller::LoadOrKeepAside(store, registry, log);
-    edit(*record);
-    Corvel::PlayerDataInstaller::Write(*record, store, registry);
 }
 
 // One run under remote control: the commands in order, every answered dump kept.
@@ -122,6 +111,7 @@ TEST(DefenseAndRepair, AWaveTakesTheSecondLighthouseAndTheRepairBringsItBackAcro
         record.TutorialCompleted = true;
         record.DefenceLigthhouseTutorialCompleted = false;
         record.PlayerPosition = {zone[0].get<float>(), 0.0f, zone[2].get<float>() - 3.0f};
+        record.InventoryLevel = 2;  // a bag that holds the price, 40 pieces
         record.Wood->Value = 25;
         record.Stone->Value = 15;
         record.Money->Value = 40;
@@ -170,8 +160,9 @@ TEST(DefenseAndRepair, AWaveTakesTheSecondLighthouseAndTheRepairBringsItBackAcro
     EditRecord(save, [&zone](Corvel::PlayerData& record) {
         record.DefenceLigthhouseTutorialCompleted = false;  // no further wave meanwhile
         record.PlayerPosition = {zone[0].get<float>(), 0.0f, zone[2].get<float>() - 3.0f};
-        record.Wood->Value = 100;
-        record.Stone->Value = 100;
+        // What the bag (40 pieces) holds; coins are not carried.
+        record.Wood->Value = 20;
+        record.Stone->Value = 20;
         record.Money->Value = 100;
     });
     {
@@ -189,8 +180,8 @@ TEST(DefenseAndRepair, AWaveTakesTheSecondLighthouseAndTheRepairBringsItBackAcro
         EXPECT_TRUE(building["Activate"].get<bool>());
         EXPECT_GT(Second(mended, "Lighthouses")["radius"].get<float>(), 0.0f) << "lit again";
         // Half the price of the step that built it: 25 wood, 15 stone, 40 coins.
-        EXPECT_EQ(Held(mended, "Wood"), 100 - 13);
-        EXPECT_EQ(Held(mended, "Stone"), 100 - 8);
+        EXPECT_EQ(Held(mended, "Wood"), 20 - 13);
+        EXPECT_EQ(Held(mended, "Stone"), 20 - 8);
         EXPECT_EQ(Held(mended, "Money"), 100 - 20);
     }
     {

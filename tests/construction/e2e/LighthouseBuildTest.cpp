@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <stb_image.h>
 
@@ -70,6 +71,9 @@ void SeedRecord(const std::filesystem::path& dir, const Target& target, bool car
                            : record.Money)
             ->Value += count;
     }
+    // A bag large enough for what is carried (20 plus 10 a level), as play would have bought.
+    const int carried = record.Wood->Value + record.Stone->Value;
+    record.InventoryLevel = std::max(0, (carried - 20 + 9) / 10);
     engine::PrefsStore store = engine::PrefsStore::Open(dir);
     Corvel::PlayerDataInstaller::Write(record, store, registry);
 }

@@ -98,6 +98,30 @@ TEST_F(LevelBake, TheNavmeshArrivesInTheFrameAfterTheLevelWhateverTheBakeTakes) 
     EXPECT_LT(PlayerAt().x, kEdge) << "brought onto the island as soon as it arrived";
 }
 
+TEST_F(LevelBake, AFrameThatDoesNotWaitGoesOnAndThePlayerWaitsForTheNavmesh) {
+    Navigation().SetWaitForBake(false);
+    Corvel::PlayerData record;
+    record.FirstLaunch = true;
+    record.PlayerPosition = {40, 0, 2};  // out at sea until the navmesh is there
+    Launch(record, 1, 1);
+    ASSERT_TRUE(Navigation().baking());
+    const engine::Vec3 at = PlayerAt();
+    EXPECT_EQ(Navigation().MoveAlongSurface(at, {0.5f, 0, 0}), at) << "no step off the unknown";
+    // However long the bake takes, the frames go on; the first to find it done puts it in place.
+    for (int frame = 0; frame < 1000 && Navigation().baking(); ++frame) {
+        world->Step();
+        if (Navigation().baking()) {
+            EXPECT_EQ(Navigation().MoveAlongSurface(at, {0.5f, 0, 0}), at);
+        }
+    }
+    // A bake slower than all those frames (a busy machine): the wait that would have happened.
+    Navigation().FinishBake(*world->scene);
+    ASSERT_NE(Navigation().world(), nullptr);
+    EXPECT_LT(PlayerAt().x, kEdge) << "brought onto the island once it arrived";
+    const engine::Vec3 on = PlayerAt();
+    EXPECT_GT(Flat(Navigation().MoveAlongSurface(on, {-0.5f, 0, 0}), on), 0.4f) << "inland";
+}
+
 TEST_F(LevelBake, TheLoadedGroundIsWalkedOnAndItsEdgeAndObstacleHoldThePlayer) {
     Launch();
     ASSERT_NE(Navigation().world(), nullptr) << "the level load bakes a navmesh";

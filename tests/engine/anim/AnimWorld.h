@@ -31,7 +31,7 @@ class EventRecorder : public engine::Component, public engine::AnimationEventLis
         : all_(false), handles_(std::move(handles)) {}
 
     bool OnAnimationEvent(const std::string& method) override {
-        calls.push_back({method, scene().time().time});
+        calls.push_back({method, static_cast<float>(scene().time().time)});
         if (onEvent) onEvent(method);
         return all_ || handles_.count(method) > 0;
     }

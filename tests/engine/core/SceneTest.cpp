@@ -163,3 +163,56 @@ TEST(Scene, ClearingTheSceneDestroysEverything) {
     }
     EXPECT_EQ(j.lines.back(), "p.OnDestroy");
 }
+
+namespace {
+// On its first Update adds a probe to its object and destroys a sibling's probe.
+class Meddler : public Component {
+  public:
+    Meddler(Journal& j, Component*& victim) : j_(j), victim_(victim) {}
+
+  protected:
+    void Update() override {
+        j_.lines.push_back("meddler.Update");
+        if (done_) return;
+        done_ = true;
+        gameObject().AddComponent<Probe>(j_, "late");
+        if (victim_) scene().Destroy(*victim_);
+    }
+
+  private:
+    Journal& j_;
+    Component*& victim_;
+    bool done_ = false;
+};
+}  // namespace
+
+TEST(Scene, ComponentsAddedOrDestroyedDuringAPassTakeEffectFromTheNextPass) {
+    Journal j;  // outlives the scene, whose probes still write as it goes
+    Scene scene;
+    Component* victim = nullptr;
+    GameObject& a = scene.CreateObject("a");
+    a.AddComponent<Meddler>(j, victim);
+    GameObject& b = scene.CreateObject("b");
+    victim = &b.AddComponent<Probe>(j, "b");
+    scene.Step(0.02f);
+    // The new probe neither updates in the pass that added it nor late-updates before it starts;
+    // the destroyed one is skipped at once.
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"b.Awake", "b.OnEnable", "b.Start",
+                                                 "meddler.Update", "late.Awake", "late.OnEnable",
+                                                 "b.OnDisable", "b.OnDestroy"}));
+    j.lines.clear();
+    scene.Step(0.02f);
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"late.Start", "meddler.Update", "late.Update",
+                                                 "late.LateUpdate"}));
+}
+
+// An hour of frames: a single-precision sum would be seconds off by now.
+TEST(SceneTime, LongSessionsKeepExactTime) {
+    engine::Scene scene;
+    const int frames = 60 * 60 * 60;
+    for (int i = 0; i < frames; ++i)
+        scene.Step(1.0f / 60.0f);
+    const double expected = frames * static_cast<double>(1.0f / 60.0f);
+    EXPECT_NEAR(scene.time().time, expected, 1e-6);
+    EXPECT_NEAR(scene.time().unscaledTime, expected, 1e-6);
+}

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "engine/core/Scene.h"
 #include "support/Near.h"
 
@@ -78,4 +83,84 @@ TEST(Transform, WritingBackARotationReadFromATransformRestoresItExactly) {
     }
     t.SetLocalRotation(Quat(2, 0, 0, 0));
     EXPECT_EQ(t.localRotation(), IdentityQuat()) << "other rotations are still normalised";
+}
+
+namespace {
+// World values worked out from scratch along the parent chain, as an uncached transform would.
+struct Fresh {
+    Mat4 matrix;
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+};
+Fresh FreshWorld(const GameObject& o) {
+    const Transform& t = o.transform();
+    if (!o.parent()) return {t.localMatrix(), t.localPosition(), t.localRotation(), t.localScale()};
+    const Fresh p = FreshWorld(*o.parent());
+    return {p.matrix * t.localMatrix(), Vec3(p.matrix * Vec4(t.localPosition(), 1.0f)),
+            glm::normalize(p.rotation * t.localRotation()), p.scale * t.localScale()};
+}
+}  // namespace
+
+TEST(Transform, KeptWorldValuesFollowEveryChangeAboveThem) {
+    Scene scene;
+    GameObject& root = scene.CreateObject("root");
+    GameObject& mid = scene.CreateObject("mid", &root);
+    GameObject& leaf = scene.CreateObject("leaf", &mid);
+    GameObject& other = scene.CreateObject("other");
+    other.transform().SetLocalPosition({-3, 0, 7});
+    other.transform().SetLocalEulerAngles({0, -30, 0});
+    leaf.transform().SetLocalPosition({0, 1, 2});
+
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"root moves",
+         [&] {
+             root.transform().SetLocalPosition({4, 0, -1});
+         }},
+        {"root turns",
+         [&] {
+             root.transform().SetLocalEulerAngles({0, 60, 0});
+         }},
+        {"mid grows",
+         [&] {
+             mid.transform().SetLocalScale({2, 1, 3});
+         }},
+        {"mid placed in world",
+         [&] {
+             mid.transform().SetPosition({1, 1, 1});
+         }},
+        {"mid turned in world",
+         [&] {
+             mid.transform().SetEulerAngles({10, 20, 30});
+         }},
+        {"mid under other", [&] { mid.SetParent(&other, true); }},
+        {"mid under root, local kept", [&] { mid.SetParent(&root, false); }},
+        {"other moves (no longer above)",
+         [&] {
+             other.transform().SetLocalPosition({9, 9, 9});
+         }},
+        {"mid to the roots", [&] { mid.SetParent(nullptr, false); }},
+        {"leaf itself moves",
+         [&] {
+             leaf.transform().SetLocalPosition({5, 0, 0});
+         }},
+    };
+    for (const auto& [name, change] : changes) {
+        // Read first, so that the change has kept values to make stale.
+        (void)leaf.transform().position();
+        (void)leaf.transform().rotation();
+        (void)leaf.transform().lossyScale();
+        (void)leaf.transform().localToWorld();
+        const std::uint32_t before = leaf.transform().worldVersion();
+        change();
+        const Fresh fresh = FreshWorld(leaf);
+        const Transform& t = leaf.transform();
+        EXPECT_EQ(t.localToWorld(), fresh.matrix) << name;
+        EXPECT_EQ(t.position(), fresh.position) << name;
+        EXPECT_EQ(t.rotation(), fresh.rotation) << name;
+        EXPECT_EQ(t.lossyScale(), fresh.scale) << name;
+        if (std::string(name).find("no longer") == std::string::npos) {
+            EXPECT_NE(t.worldVersion(), before) << name;
+        }
+    }
 }

@@ -121,7 +121,9 @@ TEST_F(SceneRender, LitCirclesAreBrighterThanTheNightAndTheUiSitsWhereItsRectsSa
     w.Frame();
     const Image image = Draw(w.scene);
     ASSERT_EQ(image.width, kWidth);
-    EXPECT_EQ(renderer_->stats().overlayQuads, 2);
+    // The button and the five letters of "HELLO", in one draw from the atlas.
+    EXPECT_EQ(renderer_->stats().overlayQuads, 6);
+    EXPECT_EQ(renderer_->stats().overlayDrawCalls, 1);
 
     const Mat4 vp = frame_.projection * frame_.view;
     auto screen = [&](Vec3 p) { return *worldToScreen(vp, frame_.viewport, p); };
@@ -168,7 +170,7 @@ TEST(SceneRenderer, AResizedScreenKeepsTheCanvasScaledByItsHeight) {
         w.Frame();
         scenes_.Build(w.scene, frame_);
         EXPECT_EQ(frame_.viewport, glm::ivec2(c.width, c.height));
-        ASSERT_EQ(frame_.overlay.size(), 2u);
+        ASSERT_EQ(frame_.overlay.size(), 6u);  // the button, then the title's letters
         const OverlayQuad& quad = frame_.overlay[0];
         EXPECT_NEAR(quad.size.x, 420 * c.scale, 1e-3f);
         EXPECT_NEAR(quad.size.y, 240 * c.scale, 1e-3f);

@@ -91,5 +91,33 @@ TEST(NavObstacles, BeyondCapacityThrow) {
     EXPECT_THROW(world.AddCylinder({10, 0, 10}, 0.5f, 1.0f), NavError);
 }
 
+TEST(NavObstacles, RoomGrowsWithTheObstaclesStandingUpToItsLimit) {
+    const struct {
+        std::size_t obstacles;
+        int room;
+    } cases[] = {{0, 512}, {256, 512}, {257, 1024}, {600, 2048}, {4096, 8192}, {50000, 8192}};
+    for (const auto& c : cases)
+        EXPECT_EQ(NavObstacleRoom(c.obstacles), c.room) << c.obstacles;
+    EXPECT_EQ(NavObstacleRoom(kMaxLevelObstacles), kMaxNavObstacles);
+}
+
+TEST(NavObstacles, AWorldSizedForManyObstaclesCutsThemAll) {
+    constexpr int kCount = 600;  // more than the default room
+    NavBuildInput input = WalledIsland();
+    input.settings.maxObstacles = NavObstacleRoom(kCount);
+    NavWorld world(input);
+    for (int i = 0; i < kCount; ++i) {
+        const glm::vec3 at(-28.0f + 2.3f * (i % 25), 0.0f, -28.0f + 2.3f * (i / 25));
+        ASSERT_NO_THROW(world.AddCylinder(at, 0.2f, 1.0f)) << i;
+    }
+    world.UpdateObstacles();
+    // The last one placed is cut like the first.
+    const glm::vec3 last(-28.0f + 2.3f * ((kCount - 1) % 25), 0.0f,
+                         -28.0f + 2.3f * ((kCount - 1) / 25));
+    const auto nearest = world.NearestPointWithin(last, 2.0f);
+    ASSERT_TRUE(nearest.has_value());
+    EXPECT_GT(Flat(*nearest, last), 0.3f);
+}
+
 }  // namespace
 }  // namespace engine::test

@@ -174,3 +174,29 @@ TEST(TriggerContact, ShapeScaledToNothingTouchesNothing) {
     EXPECT_EQ(t.world.OverlapSphere(Vec3(0.0f), 1.0f),
               std::vector<Collider*>{ball.GetComponent<Collider>()});
 }
+
+TEST(TriggerContact, ShapesFollowAMovedParentAndChangedFieldsOfAnUnmovedCollider) {
+    PhysicsTestScene t;
+    t.Ball("zone", Vec3(0.0f), 1.0f, true);
+    GameObject& carrier = t.Object("carrier", Vec3(5, 0, 0));
+    GameObject& ball = t.Object("ball", Vec3(0.0f), &carrier);
+    auto& sphere = ball.AddComponent<SphereCollider>();
+    sphere.radius = 0.5f;
+    ball.AddComponent<Recorder>(t.log);
+    GameObject& box = t.Object("box", Vec3(0, 0, 4));
+    auto& solid = box.AddComponent<BoxCollider>();
+    box.AddComponent<Recorder>(t.log);
+    ASSERT_EQ(t.Step(), Lines{});
+
+    carrier.transform().SetLocalPosition(Vec3(1.2f, 0, 0));  // only the parent moves
+    EXPECT_EQ(t.Step(), (Lines{"zone.enter(ball)", "ball.enter(zone)"}));
+    sphere.radius = 0.1f;  // the same place, a smaller shape
+    EXPECT_EQ(t.Step(), (Lines{"zone.exit(ball)", "ball.exit(zone)"}));
+    sphere.center = Vec3(-0.5f, 0, 0);
+    EXPECT_EQ(t.Step(), (Lines{"zone.enter(ball)", "ball.enter(zone)"}));
+
+    solid.size = Vec3(1, 1, 7);  // reaches the zone without moving
+    EXPECT_EQ(t.Step(),
+              (Lines{"zone.stay(ball)", "ball.stay(zone)", "zone.enter(box)", "box.enter(zone)"}));
+    EXPECT_EQ(t.world.OverlapSphere(Vec3(0, 0, 0.8f), 0.1f).size(), 2u);
+}

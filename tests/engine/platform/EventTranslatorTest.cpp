@@ -134,3 +134,20 @@ TEST(EventTranslator, QuitResizeAndKeysAreReported) {
     EXPECT_TRUE(close.quitRequested);
     EXPECT_FALSE(close.resized);
 }
+
+TEST(EventTranslator, TheSystemsBackgroundAndTerminationAreReported) {
+    EventTranslator t(kWindow);
+    SDL_Event background{};
+    background.type = SDL_APP_WILLENTERBACKGROUND;
+    const WindowEvents away = translateAll(t, {background});
+    EXPECT_TRUE(away.enteringBackground);
+    EXPECT_FALSE(away.terminating);
+    EXPECT_FALSE(away.quitRequested);
+
+    SDL_Event end{};
+    end.type = SDL_APP_TERMINATING;
+    const WindowEvents ending = translateAll(t, {end});
+    EXPECT_TRUE(ending.terminating);
+    EXPECT_TRUE(ending.quitRequested) << "the system ends the app: it quits as a player quits";
+    EXPECT_FALSE(ending.enteringBackground);
+}

@@ -113,6 +113,18 @@ TEST(Font, RendersWhiteTextWithCoverageInAlpha) {
     EXPECT_EQ(empty.height, font.lineHeight());
 }
 
+TEST(Font, InklessTextAtAnySizeIsAnImageNotAFault) {
+    // A small window draws texts at a pixel or two; a glyph may then have no width at all.
+    for (const int size : {1, 2, 32}) {
+        const Font font(size);
+        for (const char* text : {" ", "  ", "i", "Wood 0/10"}) {
+            SCOPED_TRACE(std::to_string(size) + " '" + text + "'");
+            const Image image = font.render(text);
+            EXPECT_EQ(image.rgba.size(), static_cast<std::size_t>(image.width) * image.height * 4);
+        }
+    }
+}
+
 TEST(Font, MissingFileNamesThePath) {
     try {
         Font font(20, "/nonexistent/fonts/Missing.ttf");

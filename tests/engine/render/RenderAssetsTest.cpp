@@ -45,3 +45,31 @@ TEST(RenderAssets, TextureChangesRaiseTheVersionTheRendererWatches) {
     // Handles are not reused: a new texture never inherits a removed one's GPU copy.
     EXPECT_NE(assets.addTexture(Image{1, 1, {0, 0, 0, 0}}), t);
 }
+
+TEST(RenderAssets, ChangedRowsSinceAVersionCoverEveryRowChangeAfterIt) {
+    RenderAssets assets;
+    const TextureHandle t = assets.addTexture(Image{2, 8, std::vector<std::uint8_t>(64, 0)});
+    const std::uint32_t start = assets.textureVersion(t);
+    EXPECT_FALSE(assets.changedRowsSince(t, start)) << "nothing changed";
+    const std::vector<std::uint8_t> rows(3 * 2 * 4, 7);
+    assets.setTextureRows(t, 5, 2, rows.data());
+    const std::uint32_t afterFirst = assets.textureVersion(t);
+    assets.setTextureRows(t, 1, 1, rows.data());
+    EXPECT_EQ(assets.texture(t).pixel(1, 6)[0], 7);
+    EXPECT_EQ(assets.texture(t).pixel(0, 4)[0], 0);
+
+    struct Case {
+        std::uint32_t since;
+        int first, count;
+    };
+    for (const Case c : {Case{start, 1, 6}, Case{afterFirst, 1, 1}}) {
+        const auto range = assets.changedRowsSince(t, c.since);
+        ASSERT_TRUE(range) << c.since;
+        EXPECT_EQ(range->first, c.first);
+        EXPECT_EQ(range->count, c.count);
+    }
+    // A whole new picture: whatever was sent before goes again whole.
+    assets.setTexture(t, Image{2, 8, std::vector<std::uint8_t>(64, 1)});
+    EXPECT_FALSE(assets.changedRowsSince(t, afterFirst));
+    EXPECT_THROW(assets.setTextureRows(t, 7, 2, rows.data()), std::out_of_range);
+}

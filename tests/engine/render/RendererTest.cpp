@@ -226,6 +226,23 @@ TEST_F(OffscreenRender, OverlayQuadsSitInPixelsFromTheBottomLeft) {
     const Rgb top = pixel(image, {40, 50});
     EXPECT_EQ(top.r, 255);
     EXPECT_EQ(top.g, 0);
+
+    // Changed rows alone go up in place of the whole picture: the top row turns blue and the
+    // rest stays as it was.
+    const std::vector<std::uint8_t> blue = {0, 0, 255, 255, 0, 0, 255, 255,
+                                            0, 0, 255, 255, 0, 0, 255, 255};
+    assets_.setTextureRows(tex, 0, 1, blue.data());
+    image = draw();
+    EXPECT_EQ(renderer_->stats().textureUploads, 1);
+    const Rgb row0 = pixel(image, {40, 58});
+    EXPECT_GT(row0.b, 200);
+    EXPECT_LT(row0.r, 50);
+    const Rgb row1 = pixel(image, {40, 43});
+    EXPECT_GT(row1.r, 200) << "the row below keeps its red and blue";
+    EXPECT_GT(row1.b, 200);
+    EXPECT_EQ(pixel(image, {40, 30}).sum(), 0);
+    image = draw();
+    EXPECT_EQ(renderer_->stats().textureUploads, 0) << "nothing changed, nothing sent";
 }
 
 TEST_F(OffscreenRender, ATurnedOverlayQuadTurnsAboutItsCentre) {

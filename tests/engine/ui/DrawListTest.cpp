@@ -177,3 +177,43 @@ TEST(UiDrawList, WorldCanvasItemsCarryTheirPlacementAndProjectToTheScreen) {
     ProjectWorldItems(list, projection * view, {1000, 1000});
     EXPECT_EQ(Sources(list), std::vector<std::string>{"Icon"});
 }
+
+TEST(UiDrawList, KeptShapesAndNoTrianglesListTheSameItemsFrameAfterFrame) {
+    UiScene ui(540, 960);
+    Canvas& canvas = ui.AddCanvas();
+    UiImage& timer = ui.AddImage(canvas.gameObject(), "Timer", {0, 0}, 400);
+    timer.sprite = "circle";
+    timer.type = ImageType::Filled;
+    UiImage& panel = ui.AddImage(canvas.gameObject(), "Panel", {0, 0}, 100);
+    panel.sprite = "panel";
+    UiShapeCache cache;
+    // An amount of 0 keeps nothing, so the timer is left out in that frame.
+    for (const float amount : {0.25f, 0.0f, 1.0f, 0.25f, 0.6f}) {
+        SCOPED_TRACE(amount);
+        timer.fillAmount = amount;
+        panel.gameObject().GetComponent<RectTransform>()->sizeDelta = {100 + 1000 * amount, 100};
+        const UiDrawList full = BuildUiDrawList(ui.scene);
+        const UiDrawList lean = BuildUiDrawList(ui.scene, {.triangles = false, .shapes = &cache});
+        ASSERT_EQ(Sources(lean), Sources(full));
+        for (std::size_t i = 0; i < full.items.size(); ++i) {
+            EXPECT_TRUE(lean.items[i].triangles.empty());
+            EXPECT_EQ(lean.items[i].quad.Bounds(), full.items[i].quad.Bounds());
+            EXPECT_EQ(lean.items[i].unitWindow, full.items[i].unitWindow);
+            EXPECT_EQ(lean.items[i].radial.has_value(), full.items[i].radial.has_value());
+        }
+        // The kept shape is the one built afresh.
+        const UiDrawList kept = BuildUiDrawList(ui.scene, {.triangles = true, .shapes = &cache});
+        ASSERT_EQ(kept.items.size(), full.items.size());
+        for (std::size_t i = 0; i < full.items.size(); ++i) {
+            ASSERT_EQ(kept.items[i].triangles.size(), full.items[i].triangles.size());
+            for (std::size_t v = 0; v < full.items[i].triangles.size(); ++v)
+                EXPECT_EQ(kept.items[i].triangles[v].position, full.items[i].triangles[v].position);
+        }
+    }
+    // A fill that moves every frame does not make the cache grow without end.
+    for (int frame = 0; frame < 3 * static_cast<int>(UiShapeCache::kLimit); ++frame) {
+        timer.fillAmount = static_cast<float>(frame) / (3 * UiShapeCache::kLimit);
+        BuildUiDrawList(ui.scene, {.triangles = false, .shapes = &cache});
+        ASSERT_LE(cache.size(), UiShapeCache::kLimit);
+    }
+}

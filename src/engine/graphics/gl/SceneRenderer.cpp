@@ -98,7 +98,8 @@ void SceneRenderer::Build(Scene& scene, RenderFrame& frame) {
         }
     }
 
-    UiDrawList ui = BuildUiDrawList(scene);
+    // The overlay draws from the quads: no triangles.
+    UiDrawList ui = BuildUiDrawList(scene, {.triangles = false, .shapes = &uiShapes_});
     ProjectWorldItems(ui, frame.projection * frame.view, Vec2(frame.viewport));
     overlay_.Append(ui, frame.overlay);
 }

@@ -11,6 +11,7 @@
 #include "engine/render/RenderAssets.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/ShaderGlobals.h"
+#include "engine/ui/UiDrawList.h"
 #include "engine/ui/gl/UiOverlay.h"
 
 namespace engine {
@@ -44,6 +45,7 @@ class SceneRenderer {
 
     RenderAssets assets_;  // before the overlay, which frees its textures in it
     UiOverlay overlay_;
+    UiShapeCache uiShapes_;
     std::array<MeshHandle, kPrimitiveMeshNames.size()> primitives_{};
     std::vector<MaterialHandle> materials_;  // by MaterialId of the library last built
     std::unordered_map<std::string, MeshHandle> keyedMeshes_;  // by MeshDataRenderer::meshKey

@@ -1,6 +1,8 @@
 #include "engine/ui/gl/UiOverlay.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "engine/ui/SpriteShapes.h"
 #include "engine/ui/gl/SpriteRaster.h"
@@ -25,6 +27,51 @@ UiRect UprightBox(const UiQuad& quad) {
     return {bounds.center() - size * 0.5f, size};
 }
 
+// The next code point of UTF-8 text; a broken sequence reads as U+FFFD, one byte at a time.
+char32_t NextCodePoint(std::string_view text, std::size_t& at) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    const int extra = lead < 0x80             ? 0
+                      : (lead & 0xE0) == 0xC0 ? 1
+                      : (lead & 0xF0) == 0xE0 ? 2
+                      : (lead & 0xF8) == 0xF0 ? 3
+                                              : -1;
+    if (extra < 0) {
+        ++at;
+        return 0xFFFD;
+    }
+    char32_t cp = lead & (extra ? 0x7F >> (extra + 1) : 0x7F);
+    for (int i = 1; i <= extra; ++i) {
+        if (at + i >= text.size() || (byte(at + i) & 0xC0) != 0x80) {
+            ++at;
+            return 0xFFFD;
+        }
+        cp = (cp << 6) | (byte(at + i) & 0x3F);
+    }
+    at += static_cast<std::size_t>(extra) + 1;
+    return cp;
+}
+
+std::string EncodeUtf8(char32_t c) {
+    std::string out;
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
 // The direction of the quad's x axis; screen right for an upright or degenerate one.
 Vec2 RightOf(const UiQuad& quad) {
     const float lx = Length(quad.axisX);
@@ -34,30 +81,49 @@ Vec2 RightOf(const UiQuad& quad) {
 }  // namespace
 
 UiOverlay::UiOverlay(RenderAssets& assets, std::string fontPath)
-    : assets_(assets), fontPath_(std::move(fontPath)) {
+    : assets_(assets), fontPath_(std::move(fontPath)), atlas_(assets) {
     FontOfSize(32);  // fails here, once, when the font is missing
 }
 
-UiOverlay::~UiOverlay() {
-    for (const auto& [name, texture] : shapes_)
-        assets_.removeTexture(texture);
-    for (const auto& [key, entry] : texts_)
-        assets_.removeTexture(entry.texture);
+int UiOverlay::RasterSize(int wanted, bool projected) {
+    if (!projected || wanted < kWorldTextSizes[0]) return std::min(wanted, kMaxTextPixels);
+    int fixed = kWorldTextSizes[0];
+    for (const int size : kWorldTextSizes)
+        if (size <= wanted) fixed = size;
+    return fixed;
 }
 
 void UiOverlay::Append(const UiDrawList& list, std::vector<OverlayQuad>& overlay) {
+    const std::size_t start = overlay.size();
+    // A full atlas starts over once; what still does not fit is left out this frame.
+    if (!AppendAll(list, overlay)) {
+        overlay.resize(start);
+        StartOver();
+        AppendAll(list, overlay);
+    }
+    atlas_.Publish();
+}
+
+bool UiOverlay::AppendAll(const UiDrawList& list, std::vector<OverlayQuad>& overlay) {
+    bool fitted = true;
     for (const UiDrawItem& item : list.items) {
         if (item.space != UiSpace::Screen) continue;
         if (item.kind == UiDrawKind::Text) {
-            AppendText(item, overlay);
+            fitted = AppendText(item, overlay) && fitted;
         } else {
-            AppendImage(item, overlay);
+            fitted = AppendImage(item, overlay) && fitted;
         }
     }
-    ReleaseUnusedTexts();
+    return fitted;
 }
 
-void UiOverlay::AppendImage(const UiDrawItem& item, std::vector<OverlayQuad>& overlay) {
+void UiOverlay::StartOver() {
+    atlas_.Clear();
+    shapes_.clear();
+    glyphs_.clear();
+}
+
+bool UiOverlay::AppendImage(const UiDrawItem& item, std::vector<OverlayQuad>& overlay) {
     const UiRect box = UprightBox(item.quad);
     const UiRect& window = item.unitWindow;
     OverlayQuad q;
@@ -68,86 +134,123 @@ void UiOverlay::AppendImage(const UiDrawItem& item, std::vector<OverlayQuad>& ov
     const Vec2 up(-q.right.y, q.right.x);
     q.position = box.center() + offset.x * q.right + offset.y * up - q.size * 0.5f;
     q.color = item.color;
-    // Overlay texture rows run from the top; the unit window's y runs up.
-    q.uvMin = {window.min.x, 1.0f - window.max().y};
-    q.uvMax = {window.max().x, 1.0f - window.min.y};
+    q.texture = atlas_.texture();
+    q.uvMin = q.uvMax = atlas_.white();
     if (item.radial) q.radialFill = item.radial->amount;
+    bool fitted = true;
     if (!item.texture.empty()) {
         const auto named = named_.find(item.texture);
-        if (named != named_.end()) q.texture = named->second;
+        if (named != named_.end()) {
+            q.texture = named->second;
+            // Overlay texture rows run from the top; the unit window's y runs up.
+            q.uvMin = {window.min.x, 1.0f - window.max().y};
+            q.uvMax = {window.max().x, 1.0f - window.min.y};
+        }
     } else if (item.sprite == "panel") {
         const float scale = item.unitScale > 0.0f ? item.unitScale : 1.0f;
         q.cornerRadius = SpriteShapes::PanelCornerRadius(box.size / scale) * scale;
     } else if (item.sprite != "white") {
-        q.texture = ShapeTexture(item.sprite);
-    }
-    overlay.push_back(q);
-}
-
-void UiOverlay::AppendText(const UiDrawItem& item, std::vector<OverlayQuad>& overlay) {
-    const int wanted = static_cast<int>(std::lround(item.fontSize));
-    if (wanted < 1) return;
-    // A world-space text right in front of the camera asks for any size: it is rasterised at
-    // most this large and stretched, rather than asking the font for thousands of pixels.
-    const int pixelSize = std::min(wanted, kMaxTextPixels);
-    const TextEntry& entry = TextTexture(item.text, pixelSize);
-    const float stretch = wanted > pixelSize ? item.fontSize / static_cast<float>(pixelSize) : 1.0f;
-    const UiRect placed = AlignText(UprightBox(item.quad), entry.size * stretch, item.alignment);
-    OverlayQuad q;
-    q.position = placed.min;
-    q.size = placed.size;
-    q.color = item.color;
-    q.texture = entry.texture;
-    overlay.push_back(q);
-}
-
-TextureHandle UiOverlay::ShapeTexture(const std::string& sprite) {
-    const auto found = shapes_.find(sprite);
-    if (found != shapes_.end()) return found->second;
-    const TextureHandle texture =
-        assets_.addTexture(RasterizeSprite(SpriteShapes::Build(sprite), kSpriteTextureSize));
-    shapes_.emplace(sprite, texture);
-    return texture;
-}
-
-const UiOverlay::TextEntry& UiOverlay::TextTexture(const std::string& text, int pixelSize) {
-    auto key = std::make_pair(text, pixelSize);
-    auto found = texts_.find(key);
-    if (found == texts_.end()) {
-        Image image = FontOfSize(pixelSize).render(text);
-        const Vec2 size(static_cast<float>(image.width), static_cast<float>(image.height));
-        TextureHandle texture;
-        if (freeTextures_.empty()) {
-            texture = assets_.addTexture(std::move(image));
+        if (const UiAtlas::Region* region = ShapeRegion(item.sprite)) {
+            q.uvMin = region->At({window.min.x, 1.0f - window.max().y});
+            q.uvMax = region->At({window.max().x, 1.0f - window.min.y});
         } else {
-            texture = freeTextures_.back();
-            freeTextures_.pop_back();
-            assets_.setTexture(texture, std::move(image));
+            fitted = false;
         }
-        found = texts_.emplace(std::move(key), TextEntry{texture, size}).first;
     }
-    found->second.used = true;
-    return found->second;
+    overlay.push_back(q);
+    return fitted;
+}
+
+bool UiOverlay::AppendText(const UiDrawItem& item, std::vector<OverlayQuad>& overlay) {
+    const int wanted = static_cast<int>(std::lround(item.fontSize));
+    if (wanted < 1) return true;
+    const int pixelSize = RasterSize(wanted, item.projected);
+    // A text drawn at its own size keeps whole pixels; a scaled one takes the size asked for.
+    const float scale =
+        item.projected || wanted > pixelSize ? item.fontSize / static_cast<float>(pixelSize) : 1.0f;
+
+    struct Placed {
+        const Glyph* glyph;
+        int x;
+    };
+    std::vector<Placed> placed;
+    bool fitted = true;
+    int pen = 0;
+    int left = 0;
+    int right = 0;
+    char32_t previous = 0;
+    const std::string_view text = item.text;
+    for (std::size_t at = 0; at < text.size();) {
+        const char32_t cp = NextCodePoint(text, at);
+        const Glyph* glyph = GlyphOf(pixelSize, cp);
+        if (!glyph) {
+            fitted = false;
+            continue;
+        }
+        if (!glyph->provided) continue;
+        if (previous) pen += FontOfSize(pixelSize).kerning(previous, cp);
+        const int x = pen + glyph->left;
+        left = std::min(left, x);
+        right = std::max(right, x + static_cast<int>(glyph->size.x));
+        placed.push_back({glyph, x});
+        pen += glyph->advance;
+        previous = cp;
+    }
+    right = std::max(right, pen);
+    const float lineHeight = static_cast<float>(FontOfSize(pixelSize).lineHeight());
+    const Vec2 size(static_cast<float>(right - left), lineHeight);
+    const UiRect box = AlignText(UprightBox(item.quad), size * scale, item.alignment);
+    for (const Placed& p : placed) {
+        if (!p.glyph->ink) continue;
+        OverlayQuad q;
+        q.size = p.glyph->size * scale;
+        // Glyph images hang from the top of the line.
+        q.position = {box.min.x + static_cast<float>(p.x - left) * scale, box.max().y - q.size.y};
+        q.color = item.color;
+        q.texture = atlas_.texture();
+        q.uvMin = p.glyph->region.min;
+        q.uvMax = p.glyph->region.max;
+        overlay.push_back(q);
+    }
+    return fitted;
+}
+
+const UiAtlas::Region* UiOverlay::ShapeRegion(const std::string& sprite) {
+    const auto found = shapes_.find(sprite);
+    if (found != shapes_.end()) return &found->second;
+    const auto region =
+        atlas_.Add(RasterizeSprite(SpriteShapes::Build(sprite), kSpriteTextureSize));
+    if (!region) return nullptr;
+    return &shapes_.emplace(sprite, *region).first->second;
+}
+
+const UiOverlay::Glyph* UiOverlay::GlyphOf(int pixelSize, char32_t codePoint) {
+    const std::uint64_t key = (static_cast<std::uint64_t>(pixelSize) << 32) | codePoint;
+    const auto found = glyphs_.find(key);
+    if (found != glyphs_.end()) return &found->second;
+    const Font& font = FontOfSize(pixelSize);
+    Glyph glyph;
+    if (const auto placement = font.placement(codePoint)) {
+        glyph.provided = true;
+        glyph.left = placement->left;
+        glyph.advance = placement->advance;
+        const Image image = font.render(EncodeUtf8(codePoint));
+        glyph.size = {static_cast<float>(image.width), static_cast<float>(image.height)};
+        for (std::size_t i = 3; i < image.rgba.size() && !glyph.ink; i += 4)
+            glyph.ink = image.rgba[i] != 0;
+        if (glyph.ink) {
+            const auto region = atlas_.Add(image);
+            if (!region) return nullptr;
+            glyph.region = *region;
+        }
+    }
+    return &glyphs_.emplace(key, glyph).first->second;
 }
 
 const Font& UiOverlay::FontOfSize(int pixelSize) {
     auto& font = fonts_[pixelSize];
     if (!font) font = std::make_unique<Font>(pixelSize, fontPath_);
     return *font;
-}
-
-// Texts not drawn this time give their textures back for the next new text.
-void UiOverlay::ReleaseUnusedTexts() {
-    for (auto it = texts_.begin(); it != texts_.end();) {
-        if (it->second.used) {
-            it->second.used = false;
-            ++it;
-            continue;
-        }
-        assets_.removeTexture(it->second.texture);
-        freeTextures_.push_back(it->second.texture);
-        it = texts_.erase(it);
-    }
 }
 
 }  // namespace engine

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <optional>
+
+#include "engine/core/Math.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderAssets.h"
+
+namespace engine {
+
+// One texture that the overlay's sprites, glyphs and plain white all come from, so that a canvas
+// draws in one batch. Images are packed in shelves, each with a one-pixel border copied from its
+// own edge, so linear filtering at an edge reads what a texture of its own would. The pixels go
+// to the renderer only in frames that added something.
+class UiAtlas {
+  public:
+    static constexpr int kSize = 1024;
+
+    // Where an image landed, in texture units (0..1, rows from the top).
+    struct Region {
+        Vec2 min{0.0f};
+        Vec2 max{0.0f};
+        Vec2 At(Vec2 unit) const { return min + unit * (max - min); }
+    };
+
+    explicit UiAtlas(RenderAssets& assets);
+    ~UiAtlas();
+    UiAtlas(const UiAtlas&) = delete;
+    UiAtlas& operator=(const UiAtlas&) = delete;
+
+    TextureHandle texture() const { return texture_; }
+    // The centre of the white block: plain quads sample one white texel.
+    Vec2 white() const { return white_; }
+    // None when the atlas has no room left; Clear() then starts it over.
+    std::optional<Region> Add(const Image& image);
+    // Everything but the white block is forgotten.
+    void Clear();
+    // Hands the pixels to the renderer when they changed since the last time.
+    void Publish();
+    // Times the pixels were handed over.
+    int publishCount() const { return publishCount_; }
+
+  private:
+    void Blit(const Image& image, int x, int y);
+
+    RenderAssets& assets_;
+    TextureHandle texture_;
+    Image pixels_;
+    Vec2 white_{0.0f};
+    int shelfX_ = 0;
+    int shelfY_ = 0;
+    int shelfHeight_ = 0;
+    bool whole_ = true;   // the whole image changed (it started over) since it was handed over
+    int dirtyFirst_ = 0;  // else the rows [dirtyFirst_, dirtyEnd_) did
+    int dirtyEnd_ = 0;
+    int publishCount_ = 0;
+};
+
+}  // namespace engine
