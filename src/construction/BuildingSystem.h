@@ -72,6 +72,7 @@ class BuildingSystem : public Corvel::GameSystem {
     engine::Routine RepairBuilding(engine::Ref<::Building> building);
 
   private:
+    void TakeCarried(ResourceType type, std::int32_t count);
     struct Delivery;
     struct Repair;
     using Landing = std::function<void(engine::Ref<engine::GameObject> piece)>;

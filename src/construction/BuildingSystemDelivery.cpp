@@ -77,11 +77,7 @@ engine::Routine BuildingSystem::TryBuilding(engine::Ref<::Building> building) {
             }
             continue;
         }
-        if (entry->ResourceType != ResourceType::Money) {
-            auto& stack = game->Stack;
-            stack.erase(stack.begin(),
-                        stack.begin() + std::min<std::ptrdiff_t>(count, std::ssize(stack)));
-        }
+        TakeCarried(entry->ResourceType, count);
         engine::Ref<BuildingSystem> self(this);
         for (std::int32_t i = 0; i < count; ++i)
             LaunchFlight(building, entry->ResourceType, 2.0f,
@@ -196,4 +192,12 @@ std::shared_ptr<Corvel::Currency> BuildingSystem::Counter(ResourceType type) con
             break;
     }
     return player->Stone;
+}
+
+// Carried pieces leave the front of the stack; coins are not carried. The stack mirrors the
+// counters, so it is never cut past its end should they disagree.
+void BuildingSystem::TakeCarried(ResourceType type, std::int32_t count) {
+    if (type == ResourceType::Money) return;
+    auto& stack = game->Stack;
+    stack.erase(stack.begin(), stack.begin() + std::min<std::ptrdiff_t>(count, std::ssize(stack)));
 }

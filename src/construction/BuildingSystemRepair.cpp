@@ -77,11 +77,7 @@ engine::Routine BuildingSystem::RepairBuilding(engine::Ref<::Building> building)
             }
             continue;
         }
-        if (entry->ResourceType != ResourceType::Money) {
-            auto& stack = game->Stack;
-            stack.erase(stack.begin(),
-                        stack.begin() + std::min<std::ptrdiff_t>(count, std::ssize(stack)));
-        }
+        TakeCarried(entry->ResourceType, count);
         // The repair pieces arc higher into the building than a delivery's.
         for (std::int32_t i = 0; i < count; ++i)
             LaunchFlight(building, entry->ResourceType, 3.0f,

@@ -7,22 +7,16 @@
 #include "GameDriver.h"
 #include "support/ContentCopy.h"
 #include "support/ControlledGame.h"
+#include "support/GameBinary.h"
 
 using economy_test::Player;
 using nlohmann::json;
 using testing_support::ControlledGame;
+using testing_support::FreshDir;
 
 namespace {
 
 const std::string kClaim = "ItemCanvas/ItemWindow/ClaimButton";
-
-std::filesystem::path FreshDir(const std::string& name) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("lightkeep-" + name + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
 
 // A returning player's game: no guided first play steering the walk.
 std::vector<std::string> Arguments(const std::filesystem::path& dir) {

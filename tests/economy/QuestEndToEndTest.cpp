@@ -9,23 +9,17 @@
 
 #include "GameDriver.h"
 #include "support/ControlledGame.h"
+#include "support/GameBinary.h"
 #include "support/StoredRecord.h"
 
 using economy_test::Player;
 using nlohmann::json;
 using testing_support::ControlledGame;
+using testing_support::FreshDir;
 
 namespace {
 
 const std::string kPanel = "QuestCanvas/Screen/QuestPanel";
-
-std::filesystem::path FreshDir(const std::string& name) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("lightkeep-" + name + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
 
 std::vector<std::string> Arguments(const std::filesystem::path& saves,
                                    const std::string& content = LK_SOURCE_DIR "/content") {
