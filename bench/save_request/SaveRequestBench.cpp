@@ -5,8 +5,8 @@
 
 #include "app/GameHost.h"
 #include "data/DataTypes.h"
-#include "framework/boot/Bootstrap.h"
 #include "engine/prefs/PrefsWriter.h"
+#include "framework/boot/Bootstrap.h"
 #include "framework/save/PlayerDataInstaller.h"
 #include "framework/save/SaveChannel.h"
 #include "framework/save/SaveExtension.h"

@@ -205,16 +205,21 @@ std::optional<TutorialSystem::CommonStep> TutorialSystem::CommonStepFor(int s) {
             return CommonStep{ObjectOf(t.WoodSpot()), false, [this] { return WoodGoal(); }, 0,
                               "tutorial_step{0}_mining_wood"};
         case 7:
-            return CommonStep{ObjectOf(t.UpgradeShopMain()), false,
-                              [this] { return player->WeaponUpgradeLevel > 0; }, 5,
-                              "tutorial_step{0}_upgrade_sword", game->SwordUpgradeTutorFinguer};
+            return CommonStep{ObjectOf(t.UpgradeShopMain()),
+                              false,
+                              [this] { return player->WeaponUpgradeLevel > 0; },
+                              5,
+                              "tutorial_step{0}_upgrade_sword",
+                              game->SwordUpgradeTutorFinguer};
         case 9:
             return CommonStep{ObjectOf(t.HelperBuilding()), false,
                               [this] { return player->HouseBuildCompletedCount > 0; }, 14,
                               "tutorial_step{0}_build_house"};
         case 11:
-            return CommonStep{ObjectOf(t.UpgradeShopMain()), false,
-                              [this] { return player->InventoryLevel > 0; }, 8,
+            return CommonStep{ObjectOf(t.UpgradeShopMain()),
+                              false,
+                              [this] { return player->InventoryLevel > 0; },
+                              8,
                               "tutorial_step{0}_upgrade_backpack",
                               game->InventoryUpgradeTutorFinguer};
         case 12:

@@ -139,8 +139,10 @@ INSTANTIATE_TEST_SUITE_P(
              [](Json& l) { AddHotTriggersAround(l, 20, 20); }, kLevelFile, "Spawner",
              "of its patrol square"},
         Case{"PatrolIntoALightThatLeavesTheSpawnerStanding", kLevelFile,
-             [](Json& l) { Child(l, "Spawner")["position"] = {14, 0, 0}; }, kLevelFile, "Spawner",
-             "reaches into the light of 'Lighthouse' at level"},
+             [](Json& l) {
+                 Child(l, "Spawner")["position"] = {14, 0, 0};
+             },
+             kLevelFile, "Spawner", "reaches into the light of 'Lighthouse' at level"},
         Case{"PatrolOffTheIsland", kLevelFile,
              [](Json& l) {
                  Child(l, "Spawner")["position"] = {34, 0, 34};

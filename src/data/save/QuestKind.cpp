@@ -12,7 +12,8 @@ void CreditQuest(PlayerData& player, QuestKind kind, std::int32_t amount) {
     quest->CollectedProgress += amount;
     // Only the market stops at the target; the claim window reads any progress past it alike.
     if (kind == QuestKind::SellAtMarket)
-        quest->CollectedProgress = std::min(quest->CollectForCompletedQuest, quest->CollectedProgress);
+        quest->CollectedProgress =
+            std::min(quest->CollectForCompletedQuest, quest->CollectedProgress);
 }
 
 }  // namespace Corvel

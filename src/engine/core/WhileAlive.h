@@ -16,7 +16,8 @@ namespace engine {
 template <class T, class Call>
 auto WhileAlive(T* owner, Call call) {
     return [self = Ref<T>(owner), call = std::move(call)](auto&&... args) {
-        if (T* target = self.get()) std::invoke(call, *target, std::forward<decltype(args)>(args)...);
+        if (T* target = self.get())
+            std::invoke(call, *target, std::forward<decltype(args)>(args)...);
     };
 }
 

@@ -10,10 +10,14 @@ TEST(Browser, OpensOnlyWebAddressesAndSaysWhyNot) {
         bool web;
     };
     const Case cases[] = {
-        {"https://example.org/privacy", true}, {"HTTP://example.org", true},
-        {"https://", false},                  {"file:///etc/passwd", false},
-        {"javascript:alert(1)", false},       {"https://a.org/ x", false},
-        {"https://a.org/\nrm", false},        {"", false},
+        {"https://example.org/privacy", true},
+        {"HTTP://example.org", true},
+        {"https://", false},
+        {"file:///etc/passwd", false},
+        {"javascript:alert(1)", false},
+        {"https://a.org/ x", false},
+        {"https://a.org/\nrm", false},
+        {"", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(engine::Browser::IsWebAddress(c.url), c.web) << c.url;

@@ -97,8 +97,8 @@ TEST(Synth, SoundsAreTheSameEveryRunPeakWhereAskedAndEndInSilence) {
 }
 
 TEST(Synth, ALoopEndsWhereItStarts) {
-    const SoundClip loop =
-        engine::SynthesizeLoop({{.startHz = 110.3f}, {.startHz = 165.1f, .gain = 0.5f}}, 2.0f, 0.3f);
+    const SoundClip loop = engine::SynthesizeLoop(
+        {{.startHz = 110.3f}, {.startHz = 165.1f, .gain = 0.5f}}, 2.0f, 0.3f);
     ASSERT_EQ(loop.samples.size(), static_cast<std::size_t>(2 * Mixer::kRate));
     // The sample after the last is the first again: the step across the seam is an ordinary one.
     const float seam = std::fabs(loop.samples.front() - loop.samples.back());

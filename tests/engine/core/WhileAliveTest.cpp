@@ -29,9 +29,8 @@ TEST(WhileAlive, CallsTheOwnerUntilItIsDestroyedThenNothing) {
     Counter& counter = object.AddComponent<Counter>();
     Event<int, std::string> event;
     event.Add(WhileAlive(&counter, &Counter::Add));
-    event.Add(WhileAlive(&counter, [](Counter& c, int amount, const std::string&) {
-        c.total += 10 * amount;
-    }));
+    event.Add(WhileAlive(
+        &counter, [](Counter& c, int amount, const std::string&) { c.total += 10 * amount; }));
 
     event.Raise(2, "strike");
     EXPECT_EQ(counter.total, 22) << "the method and the callable both see the arguments";
