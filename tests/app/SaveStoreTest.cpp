@@ -15,31 +15,15 @@
 #include "framework/save/PlayerDataInstaller.h"
 #include "framework/save/SaveExtension.h"
 #include "support/GameBinary.h"
+#include "support/LockHolder.h"
 
 namespace {
+
+using testing_support::LockHolder;
 
 using namespace std::chrono_literals;
 
 // Another program holding the database's write lock.
-class LockHolder {
-  public:
-    explicit LockHolder(const std::filesystem::path& file) {
-        sqlite3_open(file.c_str(), &db_);
-        if (sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK)
-            throw std::runtime_error("cannot take the lock");
-    }
-    ~LockHolder() { Release(); }
-    void Release() {
-        if (!db_) return;
-        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(db_);
-        db_ = nullptr;
-    }
-
-  private:
-    sqlite3* db_ = nullptr;
-};
-
 // Steps the game in real time (the store's lock wait and retries are real time) until the dump
 // says the warning is as asked, or `limit` passes.
 bool PlayUntilWarning(app::GameHost& host, bool shown, std::chrono::milliseconds limit) {

@@ -16,6 +16,7 @@
 #include "engine/ui/UiGraphic.h"
 #include "engine/ui/UiLayout.h"
 #include "engine/ui/UiPath.h"
+#include "support/ScreenSizes.h"
 #include "support/TestWorld.h"
 
 namespace {
@@ -122,14 +123,7 @@ TEST_P(HudLayout, EveryCounterStaysInSightWithEachScreenOpen) {
     expectInSight("the market");
 }
 
-// Phones 9:16 and 9:19.5, a tablet, a small and a landscape desktop window.
-INSTANTIATE_TEST_SUITE_P(Screens, HudLayout,
-                         ::testing::Values(engine::Vec2(1080, 1920), engine::Vec2(1170, 2532),
-                                           engine::Vec2(1536, 2048), engine::Vec2(540, 960),
-                                           engine::Vec2(1280, 720)),
-                         [](const auto& info) {
-                             return std::to_string(static_cast<int>(info.param.x)) + "x" +
-                                    std::to_string(static_cast<int>(info.param.y));
-                         });
+INSTANTIATE_TEST_SUITE_P(Screens, HudLayout, testing_support::ScreenSizes(),
+                         testing_support::ScreenName);
 
 }  // namespace

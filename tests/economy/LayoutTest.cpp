@@ -8,6 +8,7 @@
 #include "engine/runtime/ScreenInfo.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiLayout.h"
+#include "support/ScreenSizes.h"
 
 using economy_test::EconomyWorld;
 
@@ -124,14 +125,7 @@ TEST_P(Layout, TheQuestPanelAndItsClaimWindowFitTheScreenBesideTheMarketButton) 
     ExpectFitsAndApart(shown, size);
 }
 
-// Phones 9:16 and 9:19.5, a tablet, a small and a landscape desktop window.
-INSTANTIATE_TEST_SUITE_P(Screens, Layout,
-                         ::testing::Values(engine::Vec2(1080, 1920), engine::Vec2(1170, 2532),
-                                           engine::Vec2(1536, 2048), engine::Vec2(540, 960),
-                                           engine::Vec2(1280, 720)),
-                         [](const auto& info) {
-                             return std::to_string(static_cast<int>(info.param.x)) + "x" +
-                                    std::to_string(static_cast<int>(info.param.y));
-                         });
+INSTANTIATE_TEST_SUITE_P(Screens, Layout, testing_support::ScreenSizes(),
+                         testing_support::ScreenName);
 
 }  // namespace

@@ -12,8 +12,11 @@
 #include "PrefsTestSupport.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/prefs/PrefsWriter.h"
+#include "support/LockHolder.h"
 
 namespace {
+
+using testing_support::LockHolder;
 
 using namespace std::chrono_literals;
 using engine::PrefsStore;
@@ -21,30 +24,6 @@ using engine::PrefsWriter;
 using prefs_test::TempDir;
 
 constexpr PrefsWriter::Retry kQuickRetry{20ms, 200ms};
-
-// An outside program holding the database's write lock until it lets go.
-class LockHolder {
-  public:
-    explicit LockHolder(const std::filesystem::path& file) {
-        sqlite3_open(file.c_str(), &db_);
-        char* error = nullptr;
-        if (sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, &error) != SQLITE_OK) {
-            const std::string message = error ? error : "?";
-            sqlite3_free(error);
-            throw std::runtime_error("cannot lock: " + message);
-        }
-    }
-    ~LockHolder() { Release(); }
-    void Release() {
-        if (!db_) return;
-        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(db_);
-        db_ = nullptr;
-    }
-
-  private:
-    sqlite3* db_ = nullptr;
-};
 
 template <class Condition>
 bool WaitFor(Condition condition, std::chrono::milliseconds limit = 10s) {
