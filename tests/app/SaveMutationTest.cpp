@@ -45,6 +45,7 @@ struct Game {
         bool rejected = false;   // start-up said it could not read the record
         bool keptAside = false;  // a backup key holds exactly the stored text
         std::string problem;     // empty when the start went as it must
+        Json dump;               // the state dump after the last frame
     };
 
     // Starts the game over a store holding `stored`, plays a few frames, checks the running game
@@ -64,7 +65,8 @@ struct Game {
                 scene->Step(kFrame);
             const content_check::Report report = content_check::CheckRunningGame(*scene, resources);
             if (!report.ok()) outcome.problem = "stops as a content error: " + report.Text();
-            (void)app::DumpState(*scene, registry).dump();
+            outcome.dump = app::DumpState(*scene, registry);
+            (void)outcome.dump.dump();
         } catch (const std::exception& e) {
             outcome.problem = std::string("throws: ") + e.what();
         }
@@ -297,6 +299,25 @@ TEST(SavedRecordMutation, ImpossibleValuesAreRepairedOrKeptAside) {
         Json record = BaseRecord();
         c.change(record);
         ExpectStartsCleanly(Stored(record), c.what);
+    }
+}
+
+// A player saved far off the island (or nowhere at all) starts where a new game starts, not
+// stranded where no navmesh reaches.
+TEST(SavedRecordMutation, PositionOffTheIslandStartsAtTheStartPoint) {
+    const Json start = SharedGame().Start(Stored(BaseRecord())).dump["Player"]["position"];
+    ASSERT_TRUE(start.is_array());
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Json positions[] = {Json::array({1e30, 1e30, -1e30}), Json::array({nan, 0.0, 0.0}),
+                              Json::array({0.0, -1e7, 3.0})};
+    for (const Json& saved : positions) {
+        Json record = BaseRecord();
+        record["PlayerPosition"] = saved;
+        const Game::Outcome outcome = SharedGame().Start(Stored(record));
+        ASSERT_EQ(outcome.problem, "") << saved;
+        const Json& at = outcome.dump["Player"]["position"];
+        for (int i : {0, 2})
+            EXPECT_NEAR(at[i].get<double>(), start[i].get<double>(), 0.5) << saved;
     }
 }
 
