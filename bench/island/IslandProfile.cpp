@@ -2,6 +2,7 @@
 //   valgrind --tool=callgrind --collect-atstart=no --instr-atstart=no
 //       build/release/bench/island_profile play 600 [factor]
 // then `callgrind_annotate --inclusive=yes callgrind.out.<pid>`. Outside valgrind it just runs.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -33,15 +34,19 @@ int main(int argc, char** argv) {
         island_run::Island island(content, "profile");
         CALLGRIND_START_INSTRUMENTATION;
         CALLGRIND_TOGGLE_COLLECT;
+        const auto start = std::chrono::steady_clock::now();
         for (long frame = 0; frame < frames; ++frame) {
             if (mode == "play")
                 island_run::PlayFrame(*island.host, frame);
             else
                 island.host->Step(island_run::kFrame);
         }
+        const std::chrono::duration<double, std::micro> took =
+            std::chrono::steady_clock::now() - start;
         CALLGRIND_TOGGLE_COLLECT;
         CALLGRIND_STOP_INSTRUMENTATION;
-        std::printf("%ld %s frames, %zu objects, trees and rocks x%d (%d)\n", frames, mode.c_str(),
+        std::printf("%ld %s frames, %.1f us a frame, %zu objects, trees and rocks x%d (%d)\n",
+                    frames, mode.c_str(), took.count() / static_cast<double>(frames),
                     island.host->scene().objectCount(), factor, spots);
     }
     std::filesystem::remove_all(dir);

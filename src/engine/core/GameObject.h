@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -84,6 +85,8 @@ class GameObject final : public Object {
     }
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Moves on every time a component is added or removed.
+    std::uint32_t componentsVersion() const { return componentsVersion_; }
 
   private:
     friend class Scene;
@@ -110,6 +113,7 @@ class GameObject final : public Object {
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::uint32_t componentsVersion_ = 0;
 };
 
 }  // namespace engine

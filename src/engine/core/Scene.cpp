@@ -237,6 +237,7 @@ void Scene::RemoveMarked() {
             std::remove_if(list.begin(), list.end(),
                            [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
             list.end());
+        ++c->owner_->componentsVersion_;
         MarkOrderDirty();
     }
 
