@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -55,14 +57,14 @@ class GameObject final : public Object {
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !t->destroyRequested()) return t;
+            if (auto* t = As<T>(c.get()); t && !t->destroyRequested()) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !t->destroyRequested()) out.push_back(t);
+            if (auto* t = As<T>(c.get()); t && !t->destroyRequested()) out.push_back(t);
         return out;
     }
     // This object and its descendants in hierarchy order.
@@ -92,11 +94,22 @@ class GameObject final : public Object {
     friend class Scene;
     friend class Component;
 
+    // The component as a T, or null. Nothing derives from a final class, so its objects are
+    // those of that very type: a type check answers, far cheaper than a cast that fails.
+    template <class T>
+    static T* As(Component* c) {
+        if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>) {
+            return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        } else {
+            return dynamic_cast<T*>(c);
+        }
+    }
+
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !t->destroyRequested()) out.push_back(t);
+            if (auto* t = As<T>(c.get()); t && !t->destroyRequested()) out.push_back(t);
         for (const GameObject* child : children_)
             child->CollectInChildren(out, includeInactive);
     }

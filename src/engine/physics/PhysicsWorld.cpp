@@ -69,6 +69,7 @@ void PhysicsWorld::Register(Collider& collider) {
     r.serial = collider.serial_;
     r.collider = &collider;
     r.object = &collider.gameObject();
+    r.transform = &collider.transform();
     r.changed = listed;
     r.changedNow = listedNow;
     collider.slot_ = slot;
@@ -139,7 +140,10 @@ void PhysicsWorld::Check() {
         Record& r = records_[slot];
         Collider* c = r.collider;
         if (!c) continue;
-        const Collider::Placed* placed = Present(c) ? &c->placed() : nullptr;
+        // Present(), without the calls: this runs over every collider every step.
+        const bool present = c->enabled() && !c->destroyRequested() &&
+                             r.object->activeInHierarchy() && !r.object->destroyRequested();
+        const Collider::Placed* placed = present ? &c->placed() : nullptr;
         const bool takesPart = placed && CanTouch(placed->box);
         bool changed = takesPart != r.takesPart || c->contactGeneration() != r.generation ||
                        c->isTrigger != r.trigger;
@@ -147,7 +151,7 @@ void PhysicsWorld::Check() {
         r.generation = c->contactGeneration();
         r.trigger = c->isTrigger;
         // A moved transform may have a new parent, so another body.
-        const std::uint32_t version = c->transform().worldVersion();
+        const std::uint32_t version = r.transform->worldVersion();
         if (takesPart && (changed || bodies || c->placedStamp_ != r.placedStamp ||
                           version != r.transformVersion)) {
             const Rigidbody* body = BodyOf(*r.object);

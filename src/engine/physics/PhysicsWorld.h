@@ -16,6 +16,7 @@ class Collider;
 class ContactListener;
 class GameObject;
 class Rigidbody;
+class Transform;
 
 // The scene's contact pass. Every fixed step, after the components' FixedUpdate, it takes the
 // active and enabled colliders and finds the overlapping pairs that make a contact:
@@ -74,6 +75,7 @@ class PhysicsWorld final : public SceneModule {
         std::uint64_t serial = 0;  // registration index; 0: a free slot
         Collider* collider = nullptr;
         const GameObject* object = nullptr;
+        const Transform* transform = nullptr;
         const Shape* shape = nullptr;  // the collider's own, unchanged until the contacts are found
         const Rigidbody* body = nullptr;
         Aabb box;
