@@ -19,7 +19,7 @@ class ToolPack;
 class UnitNavMesh;
 
 // The player character and its parts.
-class Player : public engine::Component {
+class Player final : public engine::Component {
   public:
     // Stands in a lit zone.
     bool InSafeZone = false;

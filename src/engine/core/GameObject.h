@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -54,14 +57,14 @@ class GameObject final : public Object {
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !t->destroyRequested()) return t;
+            if (auto* t = As<T>(c.get()); t && !t->destroyRequested()) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !t->destroyRequested()) out.push_back(t);
+            if (auto* t = As<T>(c.get()); t && !t->destroyRequested()) out.push_back(t);
         return out;
     }
     // This object and its descendants in hierarchy order.
@@ -84,16 +87,29 @@ class GameObject final : public Object {
     }
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Moves on every time a component is added or removed.
+    std::uint32_t componentsVersion() const { return componentsVersion_; }
 
   private:
     friend class Scene;
     friend class Component;
 
+    // The component as a T, or null. Nothing derives from a final class, so its objects are
+    // those of that very type: a type check answers, far cheaper than a cast that fails.
+    template <class T>
+    static T* As(Component* c) {
+        if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>) {
+            return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+        } else {
+            return dynamic_cast<T*>(c);
+        }
+    }
+
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !t->destroyRequested()) out.push_back(t);
+            if (auto* t = As<T>(c.get()); t && !t->destroyRequested()) out.push_back(t);
         for (const GameObject* child : children_)
             child->CollectInChildren(out, includeInactive);
     }
@@ -110,6 +126,7 @@ class GameObject final : public Object {
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::uint32_t componentsVersion_ = 0;
 };
 
 }  // namespace engine

@@ -6,9 +6,9 @@ namespace engine {
 
 Scene::Scene(std::uint64_t seed)
     : random_(seed),
-      updates_{Component::kSilentUpdate, &Component::Update, {}},
-      lateUpdates_{Component::kSilentLateUpdate, &Component::LateUpdate, {}},
-      fixedUpdates_{Component::kSilentFixedUpdate, &Component::FixedUpdate, {}} {}
+      updates_{Component::kSilentUpdate, &Component::Update, {}, true, {}, true},
+      lateUpdates_{Component::kSilentLateUpdate, &Component::LateUpdate, {}, true, {}, true},
+      fixedUpdates_{Component::kSilentFixedUpdate, &Component::FixedUpdate, {}, true, {}, true} {}
 
 Scene::~Scene() {
     Clear();
@@ -80,6 +80,7 @@ void Scene::Activate(Component& c) {
     }
     if (c.enabled_ && !c.live_ && c.owner_->activeInHierarchy() && !c.destroyRequested()) {
         c.live_ = true;
+        MarkRunningStale();
         if (!c.started_) startsPending_ = true;
         c.OnEnable();
     }
@@ -136,8 +137,29 @@ void Scene::RunPass(Pass& pass) {
         for (Component* c : order)
             if (!(c->silent_ & pass.silentBit)) pass.members.push_back(c);
         pass.stale = false;
+        pass.runningStale = true;
     }
-    for (std::size_t i = 0, n = pass.members.size(); i < n; ++i) {
+    if (pass.runningStale) {
+        pass.running.clear();
+        for (std::uint32_t i = 0; i < pass.members.size(); ++i) {
+            const Component* c = pass.members[i];
+            if (c->live_ && c->started_ && !c->destroyRequested()) pass.running.push_back(i);
+        }
+        pass.runningStale = false;
+    }
+    for (std::size_t k = 0, n = pass.running.size(); k < n; ++k) {
+        const std::uint32_t i = pass.running[k];
+        Component* c = pass.members[i];
+        if (!c->live_ || !c->started_ || c->destroyRequested()) continue;
+        (c->*pass.call)();
+        if (c->silent_ & pass.silentBit) pass.stale = true;
+        // A member further on may have just gone live: it is called in this pass too.
+        if (pass.runningStale) return RunMembers(pass, i + 1);
+    }
+}
+
+void Scene::RunMembers(Pass& pass, std::size_t from) {
+    for (std::size_t i = from, n = pass.members.size(); i < n; ++i) {
         Component* c = pass.members[i];
         if (!c->live_ || !c->started_ || c->destroyRequested()) continue;
         (c->*pass.call)();
@@ -153,6 +175,7 @@ void Scene::RunStarts() {
         Component* c = order[i];
         if (c->live_ && !c->started_ && !c->destroyRequested()) {
             c->started_ = true;
+            MarkRunningStale();
             c->Start();
         }
     }
@@ -237,6 +260,7 @@ void Scene::RemoveMarked() {
             std::remove_if(list.begin(), list.end(),
                            [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
             list.end());
+        ++c->owner_->componentsVersion_;
         MarkOrderDirty();
     }
 

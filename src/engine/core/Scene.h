@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -100,18 +101,27 @@ class Scene {
     friend class Component;
 
     void MarkOrderDirty() { orderDirty_ = true; }
+    void MarkRunningStale() {
+        updates_.runningStale = lateUpdates_.runningStale = fixedUpdates_.runningStale = true;
+    }
     // The components of one frame callback, in order; those known to do nothing are left out.
+    // Of those, most sit on inactive objects: the ones live and started when the list was last
+    // looked at are kept apart, by their places in it, until a component goes live or starts.
     struct Pass {
         unsigned char silentBit;
         void (Component::*call)();
         std::vector<Component*> members;
         bool stale = true;
+        std::vector<std::uint32_t> running;
+        bool runningStale = true;
     };
 
     const std::vector<Component*>& Order();
     void RunFixedSteps();
     void RunStarts();
     void RunPass(Pass& pass);
+    // Calls the pass on members[from..], going by the members themselves.
+    void RunMembers(Pass& pass, std::size_t from);
     void FlushEndOfFrame();
     void RemoveMarked();
     void DestroyNow(GameObject& object);

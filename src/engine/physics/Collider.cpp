@@ -27,8 +27,13 @@ const Collider::Placed& Collider::placed() const {
     auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
     if (!placedValid_ || placedVersion_ != version || !same(fields, placedFields_) ||
         !same(center, placedCenter_)) {
-        placed_.shape = worldShape();
-        placed_.box = BoundsOf(placed_.shape);
+        const Shape shape = worldShape();
+        // An object set down where it already was (agents are, every frame) keeps its stamp.
+        if (!placedValid_ || !SameBits(shape, placed_.shape)) {
+            placed_.shape = shape;
+            placed_.box = BoundsOf(shape);
+            ++placedStamp_;
+        }
         placedValid_ = true;
         placedVersion_ = version;
         placedFields_ = fields;

@@ -55,6 +55,7 @@ class Collider : public Component {
     void OnDestroy() final;
 
     std::uint64_t serial_ = 0;
+    std::uint32_t slot_ = 0;
     std::uint32_t contactGeneration_ = 0;
     ListenerList listeners_;
     mutable Placed placed_{};
@@ -62,6 +63,8 @@ class Collider : public Component {
     mutable std::uint32_t placedVersion_ = 0;
     mutable ShapeFields placedFields_{};
     mutable Vec3 placedCenter_{0.0f};
+    // Moves on each time the world shape comes out different.
+    mutable std::uint32_t placedStamp_ = 0;
 };
 
 }  // namespace engine

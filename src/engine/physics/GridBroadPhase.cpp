@@ -1,6 +1,5 @@
 #include "engine/physics/GridBroadPhase.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -13,11 +12,6 @@ int CellIndex(float coordinate, float cellSize) {
     return static_cast<int>(std::clamp(std::floor(coordinate / cellSize), -kLimit, kLimit));
 }
 
-std::uint64_t Key(int x, int z) {
-    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) |
-           static_cast<std::uint32_t>(z);
-}
-
 }  // namespace
 
 GridBroadPhase::GridBroadPhase(float cellSize) : cellSize_(cellSize > 0.0f ? cellSize : 1.0f) {}
@@ -27,18 +21,15 @@ GridBroadPhase::Cells GridBroadPhase::CellsOf(const Aabb& box) const {
             CellIndex(box.max.x, cellSize_), CellIndex(box.max.z, cellSize_)};
 }
 
-const std::vector<GridBroadPhase::Pair>& GridBroadPhase::FindPairs(
-    const std::vector<Aabb>& boxes, const std::vector<std::uint8_t>& wanted) {
-    pairs_.clear();
+void GridBroadPhase::Build(const std::vector<Aabb>& boxes) {
+    boxes_.assign(boxes.begin(), boxes.end());
     entries_.clear();
     large_.clear();
-    cells_.resize(boxes.size());
-    isLarge_.assign(boxes.size(), 0);
-    for (std::uint32_t i = 0; i < boxes.size(); ++i) {
-        const Cells c = cells_[i] = CellsOf(boxes[i]);
-        const std::int64_t count =
-            (std::int64_t(c.x1) - c.x0 + 1) * (std::int64_t(c.z1) - c.z0 + 1);
-        if (count > kMaxCellsPerBox) {
+    cells_.resize(boxes_.size());
+    isLarge_.assign(boxes_.size(), 0);
+    for (std::uint32_t i = 0; i < boxes_.size(); ++i) {
+        const Cells c = cells_[i] = CellsOf(boxes_[i]);
+        if (IsLarge(c)) {
             isLarge_[i] = 1;
             large_.push_back(i);
             continue;
@@ -48,8 +39,13 @@ const std::vector<GridBroadPhase::Pair>& GridBroadPhase::FindPairs(
                 entries_.push_back({Key(x, z), i});
     }
     FillBuckets();
-    PairsInCells(boxes, wanted);
-    PairsWithLarge(boxes, wanted);
+}
+
+const std::vector<GridBroadPhase::Pair>& GridBroadPhase::FindPairs(
+    const std::vector<std::uint8_t>& wanted) {
+    pairs_.clear();
+    PairsInCells(wanted);
+    PairsWithLarge(wanted);
     return pairs_;
 }
 
@@ -60,23 +56,19 @@ void GridBroadPhase::FillBuckets() {
         ++bits;
     bucketShift_ = 64 - bits;
     const std::size_t buckets = std::size_t(1) << bits;
-    auto bucketOf = [this](std::uint64_t cell) {
-        return static_cast<std::size_t>((cell * 0x9E3779B97F4A7C15ull) >> bucketShift_);
-    };
     bucketStart_.assign(buckets + 1, 0);
     for (const Entry& e : entries_)
-        ++bucketStart_[bucketOf(e.cell) + 1];
+        ++bucketStart_[BucketOf(e.cell) + 1];
     for (std::size_t b = 0; b < buckets; ++b)
         bucketStart_[b + 1] += bucketStart_[b];
     // Placing in entry order keeps each bucket in box order.
     bucketed_.resize(entries_.size());
     cursor_.assign(bucketStart_.begin(), bucketStart_.end() - 1);
     for (const Entry& e : entries_)
-        bucketed_[cursor_[bucketOf(e.cell)]++] = e;
+        bucketed_[cursor_[BucketOf(e.cell)]++] = e;
 }
 
-void GridBroadPhase::PairsInCells(const std::vector<Aabb>& boxes,
-                                  const std::vector<std::uint8_t>& wanted) {
+void GridBroadPhase::PairsInCells(const std::vector<std::uint8_t>& wanted) {
     for (std::size_t b = 0; b + 1 < bucketStart_.size(); ++b) {
         const std::uint32_t end = bucketStart_[b + 1];
         for (std::uint32_t p = bucketStart_[b]; p < end; ++p) {
@@ -85,7 +77,7 @@ void GridBroadPhase::PairsInCells(const std::vector<Aabb>& boxes,
                 const Entry& eq = bucketed_[q];
                 // A bucket may hold several cells.
                 if (eq.cell != ep.cell || (!wanted[ep.box] && !wanted[eq.box])) continue;
-                if (!Overlaps(boxes[ep.box], boxes[eq.box])) continue;
+                if (!Overlaps(boxes_[ep.box], boxes_[eq.box])) continue;
                 // Only the first shared cell reports the pair.
                 const Cells& ci = cells_[ep.box];
                 const Cells& cj = cells_[eq.box];
@@ -96,14 +88,13 @@ void GridBroadPhase::PairsInCells(const std::vector<Aabb>& boxes,
     }
 }
 
-void GridBroadPhase::PairsWithLarge(const std::vector<Aabb>& boxes,
-                                    const std::vector<std::uint8_t>& wanted) {
+void GridBroadPhase::PairsWithLarge(const std::vector<std::uint8_t>& wanted) {
     for (const std::uint32_t big : large_) {
-        for (std::uint32_t other = 0; other < boxes.size(); ++other) {
+        for (std::uint32_t other = 0; other < boxes_.size(); ++other) {
             // Two large boxes meet once, from the lower index.
             if (other == big || (isLarge_[other] && other < big)) continue;
             if (!wanted[big] && !wanted[other]) continue;
-            if (Overlaps(boxes[big], boxes[other]))
+            if (Overlaps(boxes_[big], boxes_[other]))
                 pairs_.emplace_back(std::min(big, other), std::max(big, other));
         }
     }

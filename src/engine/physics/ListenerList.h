@@ -1,31 +1,37 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 
 namespace engine {
 
 class Component;
 class ContactListener;
-class GameObject;
 
-// The components of one object, each with its ContactListener side when it has one. Finding
-// that side takes a cast per component, so the list is kept and only rebuilt when the object's
-// components have changed since.
+// The components of one object that are ContactListeners, in component order, each with its
+// listener side. Finding that side takes a cast per component, so the list is kept and only
+// rebuilt when the object's components have changed since.
 class ListenerList {
   public:
     struct Entry {
         Ref<Component> component;
-        ContactListener* listener;  // null: not a listener
+        ContactListener* listener;
     };
 
-    const std::vector<Entry>& Of(const GameObject& object);
+    const std::vector<Entry>& Of(const GameObject& object) {
+        if (object_ != &object || version_ != object.componentsVersion()) Rebuild(object);
+        return entries_;
+    }
 
   private:
-    bool Matches(const GameObject& object) const;
+    void Rebuild(const GameObject& object);
 
     std::vector<Entry> entries_;
+    const GameObject* object_ = nullptr;
+    std::uint32_t version_ = 0;
 };
 
 }  // namespace engine

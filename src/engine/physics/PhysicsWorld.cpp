@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <tuple>
 #include <utility>
 
 #include "engine/core/GameObject.h"
@@ -30,26 +29,64 @@ bool Present(const Collider* c) {
     return c && c->isActiveAndEnabled() && !c->gameObject().destroyRequested();
 }
 
-bool Live(const Ref<Collider>& ref, std::uint32_t generation) {
-    const Collider* c = ref.get();
-    return Present(c) && c->contactGeneration() == generation;
-}
-
 }  // namespace
 
-PhysicsWorld::PhysicsWorld(float cellSize) : broadPhase_(cellSize) {}
+PhysicsWorld::PhysicsWorld(float cellSize) : index_(cellSize) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
+void PhysicsWorld::MarkChanged(std::uint32_t slot) {
+    Record& r = records_[slot];
+    if (r.changed) return;
+    r.changed = true;
+    changed_.push_back(slot);
+}
+
+void PhysicsWorld::MarkChangedNow(std::uint32_t slot) {
+    MarkChanged(slot);
+    Record& r = records_[slot];
+    if (r.changedNow) return;
+    r.changedNow = true;
+    changedNow_.push_back(slot);
+}
+
 void PhysicsWorld::Register(Collider& collider) {
     collider.serial_ = nextSerial_++;
-    colliders_.push_back({collider.serial_, Ref<Collider>(collider)});
+    std::uint32_t slot = static_cast<std::uint32_t>(records_.size());
+    // A reused slot may be listed as changed already.
+    bool listed = false;
+    bool listedNow = false;
+    if (!freeSlots_.empty()) {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+        listed = records_[slot].changed;
+        listedNow = records_[slot].changedNow;
+    } else {
+        records_.emplace_back();
+    }
+    Record& r = records_[slot];
+    r = Record{};
+    r.serial = collider.serial_;
+    r.collider = &collider;
+    r.object = &collider.gameObject();
+    r.transform = &collider.transform();
+    r.changed = listed;
+    r.changedNow = listedNow;
+    collider.slot_ = slot;
+    order_.push_back(slot);
+    MarkChangedNow(slot);
 }
 
 void PhysicsWorld::Unregister(Collider& collider) {
     EndContacts(collider);
-    const std::uint64_t serial = collider.serial_;
-    std::erase_if(colliders_, [serial](const Registered& r) { return r.serial == serial; });
+    const std::uint32_t slot = collider.slot_;
+    std::erase(order_, slot);
+    // Whatever the index still holds for the slot is passed over from now on.
+    MarkChangedNow(slot);
+    records_[slot] = Record{};
+    records_[slot].changed = true;
+    records_[slot].changedNow = true;
+    freeSlots_.push_back(slot);
 }
 
 void PhysicsWorld::EndContacts(Collider& collider) {
@@ -61,6 +98,7 @@ void PhysicsWorld::EndContacts(Collider& collider) {
 
 void PhysicsWorld::AddBody(Rigidbody& body) {
     bodiesByObject_[&body.gameObject()].push_back(Ref<Rigidbody>(body));
+    ++bodiesEpoch_;
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody& body) {
@@ -68,6 +106,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& body) {
     if (it == bodiesByObject_.end()) return;
     std::erase_if(it->second, [&body](const Ref<Rigidbody>& r) { return r.get() == &body; });
     if (it->second.empty()) bodiesByObject_.erase(it);
+    ++bodiesEpoch_;
 }
 
 Rigidbody* PhysicsWorld::BodyOf(const GameObject& object) const {
@@ -81,39 +120,74 @@ Rigidbody* PhysicsWorld::BodyOf(const GameObject& object) const {
     return nullptr;
 }
 
-void PhysicsWorld::FixedStep(Scene&, float) {
-    GatherBodies();
-    FindContacts(found_);
-    std::vector<Event> events;
-    CompareWithLastStep(found_, events);
-    contacts_.swap(found_);
-    // Callbacks may end contacts or add colliders; neither touches `events`.
-    for (const Event& event : events)
-        Deliver(event);
+// Which body a collider belongs to changes only when a body is enabled or disabled, is marked
+// for destruction (it then no longer counts) or the collider's transform (so maybe its parent)
+// changes.
+bool PhysicsWorld::BodiesChanged() {
+    std::size_t leaving = 0;
+    for (const auto& [object, bodies] : bodiesByObject_)
+        for (const Ref<Rigidbody>& body : bodies)
+            if (body && body->destroyRequested()) ++leaving;
+    const bool changed = bodiesEpoch_ != bodiesEpochSeen_ || leaving != bodiesLeavingSeen_;
+    bodiesEpochSeen_ = bodiesEpoch_;
+    bodiesLeavingSeen_ = leaving;
+    return changed;
 }
 
-void PhysicsWorld::GatherBodies() {
-    bodies_.clear();
-    boxes_.clear();
-    wanted_.clear();
-    for (const Registered& r : colliders_) {
-        Collider* c = r.collider.get();
-        if (!Present(c)) continue;
-        const Collider::Placed& placed = c->placed();
-        if (!CanTouch(placed.box)) continue;
-        const Rigidbody* body = BodyOf(c->gameObject());
-        bodies_.push_back({c, r.serial, &placed.shape, &c->gameObject(), body, c->isTrigger});
-        boxes_.push_back(placed.box);
-        wanted_.push_back(c->isTrigger || body);
+void PhysicsWorld::Check() {
+    const bool bodies = BodiesChanged();
+    for (std::uint32_t slot = 0; slot < records_.size(); ++slot) {
+        Record& r = records_[slot];
+        Collider* c = r.collider;
+        if (!c) continue;
+        // Present(), without the calls: this runs over every collider every step.
+        const bool present = c->enabled() && !c->destroyRequested() &&
+                             r.object->activeInHierarchy() && !r.object->destroyRequested();
+        const Collider::Placed* placed = present ? &c->placed() : nullptr;
+        const bool takesPart = placed && CanTouch(placed->box);
+        bool changed = takesPart != r.takesPart || c->contactGeneration() != r.generation ||
+                       c->isTrigger != r.trigger;
+        r.takesPart = takesPart;
+        r.generation = c->contactGeneration();
+        r.trigger = c->isTrigger;
+        // A moved transform may have a new parent, so another body.
+        const std::uint32_t version = r.transform->worldVersion();
+        if (takesPart && (changed || bodies || c->placedStamp_ != r.placedStamp ||
+                          version != r.transformVersion)) {
+            const Rigidbody* body = BodyOf(*r.object);
+            changed = changed || body != r.body || c->placedStamp_ != r.placedStamp;
+            r.transformVersion = version;
+            r.body = body;
+            r.placedStamp = c->placedStamp_;
+            r.box = placed->box;
+            r.shape = &placed->shape;
+        }
+        if (changed) MarkChangedNow(slot);
     }
 }
 
-bool PhysicsWorld::MakesContact(const Body& a, const Body& b, Kind& kind) const {
+void PhysicsWorld::FixedStep(Scene&, float) {
+    Check();
+    if (4 * changed_.size() > order_.size() ||
+        changedNow_.size() * changed_.size() > kMostChangedPairs) {
+        Rebuild(found_);
+    } else {
+        Update(found_);
+    }
+    events_.clear();
+    CompareWithLastStep(found_, events_);
+    contacts_.swap(found_);
+    // Callbacks may end contacts or add colliders; neither touches the events.
+    for (std::size_t i = 0; i < events_.size(); ++i)
+        Deliver(events_[i]);
+}
+
+bool PhysicsWorld::MakesContact(const Record& a, const Record& b, Kind& kind) const {
     if (a.object == b.object) return false;
-    if (a.rigidbody && a.rigidbody == b.rigidbody) return false;
+    if (a.body && a.body == b.body) return false;
     if (a.trigger || b.trigger) {
         kind = Kind::Trigger;
-    } else if (a.rigidbody || b.rigidbody) {
+    } else if (a.body || b.body) {
         kind = Kind::Collision;
     } else {
         return false;
@@ -121,37 +195,98 @@ bool PhysicsWorld::MakesContact(const Body& a, const Body& b, Kind& kind) const 
     return Overlaps(*a.shape, *b.shape);
 }
 
-void PhysicsWorld::FindContacts(std::vector<Contact>& out) {
+void PhysicsWorld::Test(std::uint32_t slotA, std::uint32_t slotB) {
+    const Record* a = &records_[slotA];
+    const Record* b = &records_[slotB];
+    Kind kind = Kind::Trigger;
+    if (!MakesContact(*a, *b, kind)) return;
+    if (a->serial > b->serial) {
+        std::swap(a, b);
+        std::swap(slotA, slotB);
+    }
+    touching_.push_back({a->serial, b->serial, slotA, slotB, a->generation, b->generation, kind});
+}
+
+// Delivery order: by registration, the lower side first (a pair has one kind at a time).
+
+void PhysicsWorld::Rebuild(std::vector<Contact>& out) {
+    indexSlots_.clear();
+    boxes_.clear();
+    wanted_.clear();
+    for (std::uint32_t slot = 0; slot < records_.size(); ++slot) {
+        Record& r = records_[slot];
+        r.changed = r.changedNow = false;
+        if (!r.collider || !r.takesPart) continue;
+        indexSlots_.push_back(slot);
+        boxes_.push_back(r.box);
+        wanted_.push_back(r.wanted());
+    }
+    changed_.clear();
+    changedNow_.clear();
+    index_.Build(boxes_);
     touching_.clear();
-    for (const auto& [i, j] : broadPhase_.FindPairs(boxes_, wanted_)) {
-        Kind kind = Kind::Trigger;
-        if (MakesContact(bodies_[i], bodies_[j], kind)) touching_.push_back({i, j, kind});
+    for (const auto& [i, j] : index_.FindPairs(wanted_))
+        Test(indexSlots_[i], indexSlots_[j]);
+    std::sort(touching_.begin(), touching_.end(), Before);
+    out.swap(touching_);
+}
+
+void PhysicsWorld::Update(std::vector<Contact>& out) {
+    // Only a pair with a side changed since the last step can have changed. The others changed
+    // since the index was built are not in it as they are now: those are tested one by one...
+    movers_.clear();
+    outside_.clear();
+    for (const std::uint32_t slot : changed_) {
+        const Record& r = records_[slot];
+        if (!r.collider || !r.takesPart) continue;
+        (r.changedNow ? movers_ : outside_).push_back(slot);
     }
-    // Bodies are in registration order, so this is delivery order: by registration, the lower
-    // side first (a pair has one kind at a time).
-    std::sort(touching_.begin(), touching_.end(),
-              [](const Touch& x, const Touch& y) { return x.a != y.a ? x.a < y.a : x.b < y.b; });
+    touching_.clear();
+    for (std::size_t i = 0; i < movers_.size(); ++i) {
+        const Record& m = records_[movers_[i]];
+        auto test = [&](std::uint32_t other) {
+            const Record& o = records_[other];
+            if ((m.wanted() || o.wanted()) && Overlaps(m.box, o.box)) Test(movers_[i], other);
+        };
+        for (std::size_t j = i + 1; j < movers_.size(); ++j)
+            test(movers_[j]);
+        for (const std::uint32_t other : outside_)
+            test(other);
+    }
+    // ...and the rest are in the index as they are now.
+    for (const std::uint32_t slot : movers_) {
+        const Record& m = records_[slot];
+        index_.Query(m.box, [&](std::uint32_t i) {
+            const std::uint32_t other = indexSlots_[i];
+            const Record& o = records_[other];
+            if (!o.changed && (m.wanted() || o.wanted())) Test(slot, other);
+        });
+    }
+    std::sort(touching_.begin(), touching_.end(), Before);
     out.clear();
-    for (const Touch& t : touching_) {
-        const Body& a = bodies_[t.a];
-        const Body& b = bodies_[t.b];
-        out.push_back({a.serial, b.serial, t.kind, Ref<Collider>(a.collider),
-                       Ref<Collider>(b.collider), a.collider->contactGeneration(),
-                       b.collider->contactGeneration()});
+    auto found = touching_.begin();
+    for (const Contact& c : contacts_) {
+        if (records_[c.slotA].changedNow || records_[c.slotB].changedNow) continue;
+        for (; found != touching_.end() && Before(*found, c); ++found)
+            out.push_back(*found);
+        out.push_back(c);
     }
+    out.insert(out.end(), found, touching_.end());
+    for (const std::uint32_t slot : changedNow_)
+        records_[slot].changedNow = false;
+    changedNow_.clear();
 }
 
 void PhysicsWorld::CompareWithLastStep(const std::vector<Contact>& now,
                                        std::vector<Event>& events) const {
-    auto key = [](const Contact& c) { return std::tie(c.serialA, c.serialB, c.kind); };
     const std::vector<Contact>& before = contacts_;
     std::size_t i = 0;
     std::size_t j = 0;
     while (i < before.size() || j < now.size()) {
-        if (j == now.size() || (i < before.size() && key(before[i]) < key(now[j]))) {
+        if (j == now.size() || (i < before.size() && Before(before[i], now[j]))) {
             // Delivery drops the exit when a side has gone inactive meanwhile.
             events.push_back({Phase::Exit, before[i++]});
-        } else if (i == before.size() || key(now[j]) < key(before[i])) {
+        } else if (i == before.size() || Before(now[j], before[i])) {
             events.push_back({Phase::Enter, now[j++]});
         } else {
             if (now[j].kind == Kind::Trigger) events.push_back({Phase::Stay, now[j]});
@@ -178,22 +313,40 @@ void PhysicsWorld::Call(ContactListener& listener, Kind kind, Phase phase, Colli
     }
 }
 
+bool PhysicsWorld::Live(std::uint32_t slot, std::uint64_t serial, std::uint32_t generation) const {
+    if (slot >= records_.size() || records_[slot].serial != serial) return false;
+    const Collider* c = records_[slot].collider;
+    return Present(c) && c->contactGeneration() == generation;
+}
+
 void PhysicsWorld::Deliver(const Event& event) {
     const Contact& c = event.contact;
-    auto live = [&c] { return Live(c.a, c.generationA) && Live(c.b, c.generationB); };
+    auto live = [&] {
+        return Live(c.slotA, c.serialA, c.generationA) && Live(c.slotB, c.serialB, c.generationB);
+    };
+    auto registered = [this](std::uint32_t slot, std::uint64_t serial) {
+        return slot < records_.size() && records_[slot].serial == serial;
+    };
+    if (!registered(c.slotA, c.serialA) || !registered(c.slotB, c.serialB)) return;
+    // Colliders stay where they are while they are registered, wherever their slots go.
+    Collider& a = *records_[c.slotA].collider;
+    Collider& b = *records_[c.slotB].collider;
+    // Many trigger zones overlap others that nobody listens to.
+    if (a.listeners_.Of(a.gameObject()).empty() && b.listeners_.Of(b.gameObject()).empty()) return;
+    if (!live()) return;
     // Only a callback can change what is live, so check again after each one.
     auto notify = [&](Collider& self, Collider& other) {
         // Indexed: a callback may add a component, which is heard from the next event on.
         const auto& listeners = self.listeners_.Of(self.gameObject());
         for (std::size_t i = 0, n = listeners.size(); i < n; ++i) {
             const ListenerList::Entry& e = listeners[i];
-            if (!e.listener || !e.component || !e.component->isActiveAndEnabled()) continue;
+            if (!e.component || !e.component->isActiveAndEnabled()) continue;
             Call(*e.listener, c.kind, event.phase, other);
             if (!live()) return false;
         }
         return true;
     };
-    if (live() && notify(*c.a, *c.b)) notify(*c.b, *c.a);
+    if (notify(a, b)) notify(b, a);
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& centre, float radius) const {
@@ -201,8 +354,8 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& centre, float rad
     if (!(radius >= 0.0f)) return out;
     const Shape probe = Sphere{centre, radius};
     const Aabb probeBox = BoundsOf(probe);
-    for (const Registered& r : colliders_) {
-        Collider* c = r.collider.get();
+    for (const std::uint32_t slot : order_) {
+        Collider* c = records_[slot].collider;
         if (!Present(c)) continue;
         const Collider::Placed& placed = c->placed();
         if (CanTouch(placed.box) && Overlaps(probeBox, placed.box) && Overlaps(probe, placed.shape))

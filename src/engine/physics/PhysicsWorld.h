@@ -16,6 +16,7 @@ class Collider;
 class ContactListener;
 class GameObject;
 class Rigidbody;
+class Transform;
 
 // The scene's contact pass. Every fixed step, after the components' FixedUpdate, it takes the
 // active and enabled colliders and finds the overlapping pairs that make a contact:
@@ -34,6 +35,12 @@ class Rigidbody;
 // every active and enabled component that is a ContactListener, in component order. Callbacks
 // may destroy objects or switch colliders off: a pair whose side is no longer active is skipped
 // from then on.
+//
+// Most colliders never move, so a step does not look for their contacts again: each step checks
+// every collider for a change (taking part or not, shape, trigger flag, body, switched off and on
+// again), and only those changed since the index was last built are tested, against the index
+// and against each other; pairs of unchanged colliders keep what they had. The index is built
+// again, from every collider, once a quarter of them have changed.
 class PhysicsWorld final : public SceneModule {
   public:
     static constexpr float kDefaultCellSize = 4.0f;
@@ -52,7 +59,7 @@ class PhysicsWorld final : public SceneModule {
     Rigidbody* BodyOf(const GameObject& object) const;
 
     // Colliders registered (woken and not destroyed), active or not.
-    std::size_t colliderCount() const { return colliders_.size(); }
+    std::size_t colliderCount() const { return order_.size(); }
     // Contacts open since the last step.
     std::size_t contactCount() const { return contacts_.size(); }
 
@@ -63,32 +70,34 @@ class PhysicsWorld final : public SceneModule {
     enum class Kind : std::uint8_t { Trigger, Collision };
     enum class Phase : std::uint8_t { Enter, Stay, Exit };
 
-    struct Registered {
-        std::uint64_t serial;
-        Ref<Collider> collider;
-    };
-    // One active collider as this step sees it.
-    struct Body {
-        Collider* collider;
-        std::uint64_t serial;
-        const Shape* shape;  // the collider's own, unchanged until the contacts are found
-        const GameObject* object;
-        const Rigidbody* rigidbody;
-        bool trigger;
-    };
-    struct Touch {
-        std::uint32_t a;  // indices into bodies_, a < b
-        std::uint32_t b;
-        Kind kind;
+    // A registered collider in its slot (slots are reused), as the last check saw it.
+    struct Record {
+        std::uint64_t serial = 0;  // registration index; 0: a free slot
+        Collider* collider = nullptr;
+        const GameObject* object = nullptr;
+        const Transform* transform = nullptr;
+        const Shape* shape = nullptr;  // the collider's own, unchanged until the contacts are found
+        const Rigidbody* body = nullptr;
+        Aabb box;
+        std::uint32_t placedStamp = 0;
+        std::uint32_t transformVersion = 0;
+        std::uint32_t generation = 0;
+        bool trigger = false;
+        bool takesPart = false;
+        // Changed since the index was built, or not in it: the index does not answer for it.
+        bool changed = false;
+        // Changed since the last step: its pairs are tested again.
+        bool changedNow = false;
+        bool wanted() const { return trigger || body; }
     };
     struct Contact {
         std::uint64_t serialA;  // the lower registration index
         std::uint64_t serialB;
-        Kind kind;
-        Ref<Collider> a;
-        Ref<Collider> b;
+        std::uint32_t slotA;
+        std::uint32_t slotB;
         std::uint32_t generationA;
         std::uint32_t generationB;
+        Kind kind;
     };
     struct Event {
         Phase phase;
@@ -101,25 +110,53 @@ class PhysicsWorld final : public SceneModule {
     void AddBody(Rigidbody& body);
     void RemoveBody(Rigidbody& body);
 
-    void GatherBodies();
-    void FindContacts(std::vector<Contact>& out);
-    bool MakesContact(const Body& a, const Body& b, Kind& kind) const;
+    bool BodiesChanged();
+    void Check();
+    void MarkChanged(std::uint32_t slot);
+    void MarkChangedNow(std::uint32_t slot);
+    void Rebuild(std::vector<Contact>& out);
+    void Update(std::vector<Contact>& out);
+    void Test(std::uint32_t slotA, std::uint32_t slotB);
+    bool MakesContact(const Record& a, const Record& b, Kind& kind) const;
+    // Delivery order: by registration, the lower side first (a pair has one kind at a time).
+    static bool Before(const Contact& x, const Contact& y) {
+        if (x.serialA != y.serialA) return x.serialA < y.serialA;
+        if (x.serialB != y.serialB) return x.serialB < y.serialB;
+        return x.kind < y.kind;
+    }
     void CompareWithLastStep(const std::vector<Contact>& now, std::vector<Event>& events) const;
+    bool Live(std::uint32_t slot, std::uint64_t serial, std::uint32_t generation) const;
     void Deliver(const Event& event);
     static void Call(ContactListener& listener, Kind kind, Phase phase, Collider& other);
 
-    GridBroadPhase broadPhase_;
     std::uint64_t nextSerial_ = 1;
-    std::vector<Registered> colliders_;
+    std::vector<Record> records_;
+    std::vector<std::uint32_t> freeSlots_;
+    // Slots in registration order.
+    std::vector<std::uint32_t> order_;
     std::vector<Contact> contacts_;
-    // Enabled bodies by object, in the order they were enabled.
+    // Enabled bodies by object, in the order they were enabled; counts of the changes to it.
     std::unordered_map<const GameObject*, std::vector<Ref<Rigidbody>>> bodiesByObject_;
+    std::uint64_t bodiesEpoch_ = 0;
+    std::uint64_t bodiesEpochSeen_ = ~std::uint64_t(0);
+    std::size_t bodiesLeavingSeen_ = 0;
+    // The colliders taking part when the index was built, by slot; those changed since, and
+    // since the last step.
+    GridBroadPhase index_;
+    std::vector<std::uint32_t> indexSlots_;
+    std::vector<std::uint32_t> changed_;
+    std::vector<std::uint32_t> changedNow_;
+    // Past this many tests of the colliders changed since the last step against those changed
+    // since the index was built, building the index again costs less.
+    static constexpr std::size_t kMostChangedPairs = 4096;
     // Scratch, kept to avoid reallocating every step.
-    std::vector<Body> bodies_;
+    std::vector<std::uint32_t> movers_;
+    std::vector<std::uint32_t> outside_;
     std::vector<Aabb> boxes_;
     std::vector<std::uint8_t> wanted_;
-    std::vector<Touch> touching_;
+    std::vector<Contact> touching_;
     std::vector<Contact> found_;
+    std::vector<Event> events_;
 };
 
 }  // namespace engine

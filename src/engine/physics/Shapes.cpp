@@ -1,5 +1,8 @@
 #include "engine/physics/Shapes.h"
 
+#include <cstring>
+#include <type_traits>
+
 namespace engine {
 
 namespace {
@@ -21,6 +24,18 @@ Aabb BoundsOfShape(const Capsule& c) {
 }
 
 }  // namespace
+
+bool SameBits(const Shape& a, const Shape& b) {
+    if (a.index() != b.index()) return false;
+    // Every shape is floats alone, so it has no padding to compare.
+    return std::visit(
+        [&b](const auto& s) {
+            using S = std::decay_t<decltype(s)>;
+            static_assert(sizeof(S) % sizeof(float) == 0);
+            return std::memcmp(&s, &std::get<S>(b), sizeof(S)) == 0;
+        },
+        a);
+}
 
 Aabb BoundsOf(const Shape& shape) {
     return std::visit([](const auto& s) { return BoundsOfShape(s); }, shape);

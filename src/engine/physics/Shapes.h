@@ -44,5 +44,8 @@ inline bool Overlaps(const Aabb& a, const Aabb& b) {
 }
 // Touching counts as overlapping.
 bool Overlaps(const Shape& a, const Shape& b);
+// The same kind of shape with the same bits in every field (so -0 and 0 differ, and a NaN
+// matches itself).
+bool SameBits(const Shape& a, const Shape& b);
 
 }  // namespace engine

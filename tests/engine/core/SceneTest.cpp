@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Scene.h"
@@ -204,6 +205,46 @@ TEST(Scene, ComponentsAddedOrDestroyedDuringAPassTakeEffectFromTheNextPass) {
     scene.Step(0.02f);
     EXPECT_EQ(j.lines, (std::vector<std::string>{"late.Start", "meddler.Update", "late.Update",
                                                  "late.LateUpdate"}));
+}
+
+namespace {
+// Switches the objects listed on from its Update.
+class Waker : public Component {
+  public:
+    explicit Waker(Journal& j) : j_(j) {}
+    std::vector<GameObject*> wake;
+
+  protected:
+    void Update() override {
+        j_.lines.push_back("waker.Update");
+        for (GameObject* o : std::exchange(wake, {}))
+            o->SetActive(true);
+    }
+
+  private:
+    Journal& j_;
+};
+}  // namespace
+
+TEST(Scene, AStartedComponentSwitchedOnDuringAPassIsCalledInItIfItComesLater) {
+    Journal j;  // outlives the scene, whose probes still write as it goes
+    Scene scene;
+    GameObject& before = scene.CreateObject("before");
+    before.AddComponent<Probe>(j, "before", -10);
+    GameObject& after = scene.CreateObject("after");
+    after.AddComponent<Probe>(j, "after", 10);
+    scene.Step(0.02f);  // both start
+    before.SetActive(false);
+    after.SetActive(false);
+    // The waker, between them in the order, starts while they are off.
+    auto& waker = scene.CreateObject("waker").AddComponent<Waker>(j);
+    scene.Step(0.02f);
+    waker.wake = {&before, &after};
+    j.lines.clear();
+    scene.Step(0.02f);
+    EXPECT_EQ(j.lines,
+              (std::vector<std::string>{"waker.Update", "before.OnEnable", "after.OnEnable",
+                                        "after.Update", "before.LateUpdate", "after.LateUpdate"}));
 }
 
 // An hour of frames: a single-precision sum would be seconds off by now.
