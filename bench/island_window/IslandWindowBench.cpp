@@ -3,26 +3,45 @@
 // window that only clears and swaps, in the same run and window:
 //   - real time per frame, and CPU time of the whole process per frame (the rasteriser's
 //     threads included);
-//   - draw calls of the last frame, those of the overlay, and the texture uploads over the run.
+//   - draw calls and triangles of the last frame, those of the overlay, and the texture uploads
+//     over the run; uploads in frames where no shown text or sprite changed are counted apart
+//     (and the first few named on standard error);
+//   - at the start view, fragments shaded per pixel (a counting pass of the same frame): the
+//     world's opaque pass, what blends over it, the overlay, and the ground layers alone.
 // The start view stands still; the walk drags the joystick round circles across the island.
+// The play run is a first play by a bot (chopping, mining, two deliveries), each frame timed on
+// its own: its median and worst frame. The long walk goes round the island's lighthouses for ten
+// minutes of game time and reports the memory held at its start and end.
 // Build Release for meaningful figures.
 #include <GLES3/gl3.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "app/GameHost.h"
+#include "data/units/Player.h"
+#include "engine/core/GameObject.h"
 #include "engine/graphics/gl/SceneRenderer.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiImage.h"
+#include "engine/ui/UiLayout.h"
+#include "engine/ui/UiSnapshot.h"
+#include "support/PlayBot.h"
 
 namespace {
 
@@ -35,16 +54,41 @@ double ProcessSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+double ResidentMegabytes() {
+    long pages = 0, resident = 0;
+    std::ifstream("/proc/self/statm") >> pages >> resident;
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1048576.0;
+}
+
 struct Gl {
     engine::Window window{engine::WindowOptions{.title = "bench", .vsync = false}};
     engine::Renderer renderer;
 };
+
+// The sea, the shallows and every ground mesh: the layers under everything else.
+bool IsGround(const engine::DrawItem& item, const engine::RenderAssets& assets) {
+    if (!item.mesh || !item.material) return false;
+    const std::string& material = assets.material(item.material).name;
+    return assets.meshName(item.mesh).starts_with("Ground") || material == "DeepWater" ||
+           material == "Water";
+}
+
+// Real time spent in each stage of the frames drawn, in seconds.
+struct Stages {
+    double step = 0.0, build = 0.0, submit = 0.0, swap = 0.0;
+};
+
+double Now() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 struct Island {
     std::filesystem::path saves;
     std::unique_ptr<app::GameHost> host;
     engine::SceneRenderer scenes;
     engine::RenderFrame frame;
+    Stages stages;
 
     explicit Island(Gl& gl) {
         saves = std::filesystem::temp_directory_path() /
@@ -65,20 +109,101 @@ struct Island {
         std::filesystem::remove_all(saves);
     }
     void Draw(Gl& gl) {
+        const double t0 = Now();
         host->Step(kFrame);
+        const double t1 = Now();
         scenes.Build(host->scene(), frame);
+        const double t2 = Now();
         gl.renderer.render(frame, scenes.assets(), scenes.globals());
+        const double t3 = Now();
         gl.window.swap();
+        const double t4 = Now();
+        stages.step += t1 - t0;
+        stages.build += t2 - t1;
+        stages.submit += t3 - t2;
+        stages.swap += t4 - t3;
     }
 };
 
-void Report(benchmark::State& state, double cpu, long uploads, const engine::RenderStats& last) {
+// What the UI shows that a texture upload may follow from: each shown text and sprite.
+std::set<std::string> UiLook(const engine::Scene& scene) {
+    std::set<std::string> look;
+    for (const auto& t : engine::CollectUiSnapshot(scene).texts)
+        look.insert("text " + t.path + " = " + t.text);
+    for (const engine::Canvas* canvas : engine::RootCanvases(scene))
+        engine::WalkCanvas(*canvas, [&](engine::GameObject& object, const engine::UiFrame&) {
+            for (const engine::UiImage* image : object.GetComponents<engine::UiImage>())
+                if (image->enabled() && !image->sprite.empty())
+                    look.insert("sprite " + image->sprite);
+        });
+    return look;
+}
+
+// Texture uploads, and those in frames where the UI shows nothing it did not show the frame
+// before (no new text, no new sprite).
+struct UploadWatch {
+    long uploads = 0;
+    long unexplained = 0;
+    int named = 0;
+    std::set<std::string> last;
+
+    void After(long frame, const engine::Scene& scene, int uploadsNow) {
+        std::set<std::string> look = UiLook(scene);
+        std::vector<std::string> fresh;
+        for (const std::string& entry : look)
+            if (!last.contains(entry)) fresh.push_back(entry);
+        uploads += uploadsNow;
+        if (uploadsNow > 0 && fresh.empty()) unexplained += uploadsNow;
+        if (uploadsNow > 0 && named < 20) {
+            ++named;
+            std::fprintf(stderr, "[upload] frame %ld: %d upload(s)%s", frame, uploadsNow,
+                         fresh.empty() ? ", nothing new shown\n" : ", newly shown:\n");
+            for (std::size_t i = 0; i < fresh.size() && i < 6; ++i)
+                std::fprintf(stderr, "           %s\n", fresh[i].c_str());
+        }
+        last = std::move(look);
+    }
+};
+
+void ReportStages(benchmark::State& state, const Stages& stages) {
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["step_ms"] = stages.step / frames * 1e3;
+    state.counters["build_ms"] = stages.build / frames * 1e3;
+    state.counters["submit_ms"] = stages.submit / frames * 1e3;
+    state.counters["swap_ms"] = stages.swap / frames * 1e3;
+}
+
+void Report(benchmark::State& state, double cpu, const UploadWatch& uploads,
+            const engine::RenderStats& last) {
     const double frames = static_cast<double>(state.iterations());
     state.counters["cpu_ms_per_frame"] = cpu / frames * 1e3;
     state.counters["draw_calls"] = last.drawCalls;
+    state.counters["triangles"] = last.triangles;
     state.counters["overlay_draw_calls"] = last.overlayDrawCalls;
     state.counters["overlay_quads"] = last.overlayQuads;
-    state.counters["texture_uploads"] = static_cast<double>(uploads);
+    state.counters["texture_uploads"] = static_cast<double>(uploads.uploads);
+    state.counters["uploads_nothing_new"] = static_cast<double>(uploads.unexplained);
+}
+
+void ReportFragments(benchmark::State& state, Gl& gl, Island& island) {
+    const engine::RenderAssets& assets = island.scenes.assets();
+    const engine::FragmentCounts all =
+        gl.renderer.countFragments(island.frame, assets, island.scenes.globals());
+    const engine::FragmentCounts covered =
+        gl.renderer.countFragments(island.frame, assets, island.scenes.globals(), false);
+    engine::RenderFrame ground = island.frame;
+    ground.shadows.clear();
+    ground.particles.clear();
+    ground.overlay.clear();
+    std::erase_if(ground.items, [&](const engine::DrawItem& i) { return !IsGround(i, assets); });
+    const engine::FragmentCounts layers =
+        gl.renderer.countFragments(ground, assets, island.scenes.globals(), false);
+    // Shaded: passed the depth test. Covered: every fragment rasterised, hidden ones included.
+    state.counters["shaded_opaque_px"] = all.opaque;
+    state.counters["shaded_blended_px"] = all.blended;
+    state.counters["covered_world_px"] = covered.opaque + covered.blended;
+    state.counters["covered_overlay_px"] = covered.overlay;
+    state.counters["covered_ground_px"] = layers.opaque + layers.blended;
 }
 
 void BM_BareWindowFrame(benchmark::State& state, Gl& gl) {
@@ -88,18 +213,21 @@ void BM_BareWindowFrame(benchmark::State& state, Gl& gl) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         gl.window.swap();
     }
-    Report(state, ProcessSeconds() - cpu0, 0, {});
+    Report(state, ProcessSeconds() - cpu0, {}, {});
 }
 
 void BM_IslandStartViewFrame(benchmark::State& state, Gl& gl) {
     Island island(gl);
-    long uploads = 0;
+    UploadWatch uploads;
+    island.stages = {};
     const double cpu0 = ProcessSeconds();
     for (auto _ : state) {
         island.Draw(gl);
-        uploads += gl.renderer.stats().textureUploads;
+        uploads.uploads += gl.renderer.stats().textureUploads;
     }
     Report(state, ProcessSeconds() - cpu0, uploads, gl.renderer.stats());
+    ReportStages(state, island.stages);
+    ReportFragments(state, gl, island);
 }
 
 // Held for three seconds while the stick turns once round, let go for one.
@@ -109,8 +237,10 @@ void BM_IslandWalkFrame(benchmark::State& state, Gl& gl) {
     const float cx = size.x * 0.5f;
     const float cy = size.y * 0.3f;
     const float reach = size.x * 0.2f;
-    long uploads = 0;
+    UploadWatch uploads;
+    uploads.last = UiLook(island.host->scene());
     long frame = 0;
+    double watching = 0.0;
     const double cpu0 = ProcessSeconds();
     for (auto _ : state) {
         const long at = frame % 240;
@@ -128,10 +258,105 @@ void BM_IslandWalkFrame(benchmark::State& state, Gl& gl) {
         }
         if (at <= 180) island.host->Queue(action);
         island.Draw(gl);
-        uploads += gl.renderer.stats().textureUploads;
+        state.PauseTiming();
+        const double watch0 = ProcessSeconds();
+        uploads.After(frame, island.host->scene(), gl.renderer.stats().textureUploads);
+        watching += ProcessSeconds() - watch0;
+        state.ResumeTiming();
         ++frame;
     }
-    Report(state, ProcessSeconds() - cpu0, uploads, gl.renderer.stats());
+    Report(state, ProcessSeconds() - cpu0 - watching, uploads, gl.renderer.stats());
+}
+
+// A first play from a fresh save: wood, then stone, for the main lighthouse's next level, then
+// the main shop: two deliveries. Each frame is timed on its own, the bot's looks excluded.
+void BM_IslandPlayRun(benchmark::State& state, Gl& gl) {
+    for (auto _ : state) {
+        Island island(gl);
+        std::vector<double> times;
+        UploadWatch uploads;
+        uploads.last = UiLook(island.host->scene());
+        auto frame = [&] {
+            const auto t0 = std::chrono::steady_clock::now();
+            island.Draw(gl);
+            times.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
+                    .count());
+            uploads.After(static_cast<long>(times.size()), island.host->scene(),
+                          gl.renderer.stats().textureUploads);
+        };
+        const glm::ivec2 size = gl.window.drawableSize();
+        bench_support::PlayBot bot(*island.host, frame, size.x * 0.5f, size.y * 0.36f,
+                                   size.y * 0.083f);
+        int deliveries = 0;
+        for (const char* building : {"Lighthouse Main", "Shop Main"})
+            deliveries += bot.Deliver(building) ? 1 : 0;
+        const auto d = bot.Dump();
+        std::vector<double> sorted = times;
+        std::sort(sorted.begin(), sorted.end());
+        const double median = sorted.empty() ? 0.0 : sorted[sorted.size() / 2];
+        const double worst = sorted.empty() ? 0.0 : sorted.back();
+        state.counters["frames"] = static_cast<double>(times.size());
+        state.counters["game_s"] = d["time"].get<double>();
+        state.counters["deliveries"] = deliveries;
+        state.counters["median_ms"] = median;
+        state.counters["p99_ms"] = sorted.empty() ? 0.0 : sorted[sorted.size() * 99 / 100];
+        state.counters["worst_ms"] = worst;
+        state.counters["worst_over_median"] = median > 0.0 ? worst / median : 0.0;
+        state.counters["texture_uploads"] = static_cast<double>(uploads.uploads);
+        state.counters["uploads_nothing_new"] = static_cast<double>(uploads.unexplained);
+        const auto at = std::max_element(times.begin(), times.end());
+        if (at != times.end())
+            std::fprintf(stderr, "[play] worst frame %ld of %zu: %.2f ms\n",
+                         static_cast<long>(at - times.begin()) + 1, times.size(), *at);
+    }
+}
+
+// Round the lighthouses and back for ten minutes of game time: what the process holds at the
+// start (after the island's first frames) and at the end.
+void BM_IslandLongWalkMemory(benchmark::State& state, Gl& gl) {
+    constexpr int kFrames = 10 * 60 * 60;
+    const float stops[][2] = {{0, -50}, {36, -24}, {-1, -8}, {-1, 16}, {40, 32},
+                              {-1, 16}, {-16, 46}, {-40, 2}, {-1, -8}};
+    for (auto _ : state) {
+        Island island(gl);
+        const double start = ResidentMegabytes();
+        const glm::ivec2 size = gl.window.drawableSize();
+        const float padX = size.x * 0.5f, padY = size.y * 0.36f, reach = size.y * 0.083f;
+        app::InputAction press;
+        press.x = padX;
+        press.y = padY;
+        island.host->Queue(press);
+        std::size_t stop = 0;
+        double peak = start;
+        for (int frame = 0; frame < kFrames; ++frame) {
+            const Player* player = island.host->scene().FindObjectOfType<Player>();
+            if (player) {
+                const engine::Vec3 at = player->transform().position();
+                float dx = stops[stop][0] - at.x, dz = stops[stop][1] - at.z;
+                if (std::hypot(dx, dz) < 2.0f) {
+                    stop = (stop + 1) % std::size(stops);
+                    dx = stops[stop][0] - at.x, dz = stops[stop][1] - at.z;
+                }
+                const float length = std::max(std::hypot(dx, dz), 1e-3f);
+                app::InputAction move;
+                move.kind = app::InputAction::Kind::Move;
+                // A little sideways now and then, round what stands in the way.
+                const float wobble = std::sin(static_cast<float>(frame) * 0.01f) * 0.5f;
+                move.x = padX + (dx / length - wobble * dz / length) * reach;
+                move.y = padY + (dz / length + wobble * dx / length) * reach;
+                island.host->Queue(move);
+            }
+            island.Draw(gl);
+            if (frame % 600 == 0) peak = std::max(peak, ResidentMegabytes());
+        }
+        const double end = ResidentMegabytes();
+        state.counters["rss_start_mb"] = start;
+        state.counters["rss_end_mb"] = end;
+        state.counters["rss_peak_mb"] = std::max(peak, end);
+        state.counters["rss_growth_pct"] = (end - start) / start * 100.0;
+        state.counters["game_s"] = island.host->Dump()["time"].get<double>();
+    }
 }
 
 }  // namespace
@@ -152,6 +377,16 @@ int main(int argc, char** argv) {
         ->UseRealTime()
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3600);
+    benchmark::RegisterBenchmark("IslandPlayRun",
+                                 [&](benchmark::State& s) { BM_IslandPlayRun(s, gl); })
+        ->UseRealTime()
+        ->Unit(benchmark::kSecond)
+        ->Iterations(1);
+    benchmark::RegisterBenchmark("IslandLongWalkMemory",
+                                 [&](benchmark::State& s) { BM_IslandLongWalkMemory(s, gl); })
+        ->UseRealTime()
+        ->Unit(benchmark::kSecond)
+        ->Iterations(1);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

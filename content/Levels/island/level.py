@@ -110,7 +110,8 @@ def environment():
         ground("Cave West", clip_to_island(blob(-42, -2, 21, 11, 0.2, 0.7)), "CaveGround", 0.01, 0.05),
         ground("Cave North", clip_to_island(blob(-16, 52, 18, 11, 0.2, 2.6)), "CaveGround", 0.01, 0.05),
     ]
-    return node("Environment", children=[
+    # One mesh draws the sea, shallows, beach, island and patches, each pixel once.
+    return node("Environment", comps=[comp("MergedGround")], children=[
         mesh("Sea", "Plane", "DeepWater", (0, -0.6, 0), (600, 1, 600)),
         mesh("Shallows", "Disc", "Water", (0, -0.35, 0), (190, 1, 190)),
         ground("Beach", beach, "Sand", -0.12, 0.6),

@@ -13,6 +13,7 @@
 #include "engine/graphics/MainCamera.h"
 #include "engine/graphics/MainLight.h"
 #include "engine/graphics/MaterialName.h"
+#include "engine/graphics/MergedGround.h"
 #include "engine/graphics/MeshRenderer.h"
 #include "engine/graphics/ParticleEmitter.h"
 #include "engine/graphics/ShadowCaster.h"
@@ -82,6 +83,7 @@ void RegisterDrawing(TypeRegistry& r) {
     r.Component<MeshRenderer>("MeshRenderer")
         .Field("mesh", &MeshRenderer::mesh)
         .Field("material", &MeshRenderer::material);
+    r.Component<MergedGround>("MergedGround").Field("material", &MergedGround::material);
     r.Component<GroundRenderer>("GroundRenderer")
         .Field("outline", &GroundRenderer::outline)
         .Field("thickness", &GroundRenderer::thickness)

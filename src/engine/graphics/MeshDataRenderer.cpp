@@ -51,7 +51,8 @@ void MeshDataRenderer::OnDisable() {
 }
 
 std::string MeshKey(const std::string& prefix, const MeshData& mesh) {
-    const std::size_t shape = HashBytes(mesh.positions) ^ (HashBytes(mesh.indices) * 31u);
+    const std::size_t shape = HashBytes(mesh.positions) ^ (HashBytes(mesh.indices) * 31u) ^
+                              (HashBytes(mesh.colors) * 131u);
     return prefix + "/" + std::to_string(mesh.positions.size()) + "/" +
            std::to_string(mesh.indices.size()) + "/" + std::to_string(shape);
 }

@@ -27,6 +27,10 @@ class MeshDataRenderer : public Component {
     const std::string& meshKey() const { return meshKey_; }
     MaterialId materialId() const { return materialId_; }
     Mat4 worldMatrix() const;
+    // Left out of the drawing while something else draws it (a MergedGround); switched on for
+    // everything else (navigation reads a ground's top) all the while.
+    void SetDrawnElsewhere(bool elsewhere) { drawnElsewhere_ = elsewhere; }
+    bool drawnElsewhere() const { return drawnElsewhere_; }
 
   protected:
     void OnEnable() override;
@@ -36,6 +40,7 @@ class MeshDataRenderer : public Component {
     std::shared_ptr<const MeshData> mesh_;
     std::string meshKey_;
     MaterialId materialId_ = MaterialLibrary::kDefault;
+    bool drawnElsewhere_ = false;
 };
 
 // A key for `mesh` made from its vertices and triangles under `prefix`: the same shape twice

@@ -23,6 +23,10 @@ class MeshRenderer : public Component {
     // The material in the scene's library (the default until the renderer was switched on).
     MaterialId materialId() const { return materialId_; }
     Mat4 worldMatrix() const;
+    // Left out of the drawing while something else draws it (a MergedGround); switched on for
+    // everything else all the while.
+    void SetDrawnElsewhere(bool elsewhere) { drawnElsewhere_ = elsewhere; }
+    bool drawnElsewhere() const { return drawnElsewhere_; }
 
   protected:
     void OnEnable() override;
@@ -30,6 +34,7 @@ class MeshRenderer : public Component {
 
   private:
     MaterialId materialId_ = MaterialLibrary::kDefault;
+    bool drawnElsewhere_ = false;
 };
 
 // Every MeshRenderer in the object and its children, switched off ones included, wears `name`.

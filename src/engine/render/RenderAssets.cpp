@@ -26,6 +26,10 @@ MeshHandle RenderAssets::addMesh(std::string name, MeshData mesh) {
         reject(std::to_string(mesh.positions.size()) + " positions but " +
                std::to_string(mesh.normals.size()) + " normals");
     }
+    if (!mesh.colors.empty() && mesh.colors.size() != mesh.positions.size()) {
+        reject(std::to_string(mesh.positions.size()) + " positions but " +
+               std::to_string(mesh.colors.size()) + " colours");
+    }
     if (mesh.indices.size() % 3 != 0) reject("index count is not a multiple of 3");
     for (std::uint32_t i : mesh.indices) {
         if (i >= mesh.positions.size()) reject("index " + std::to_string(i) + " out of range");
@@ -38,6 +42,10 @@ MeshHandle RenderAssets::addMesh(std::string name, MeshData mesh) {
 
 const MeshData& RenderAssets::mesh(MeshHandle handle) const {
     return meshes_[slot(meshes_, handle.id, "mesh")].data;
+}
+
+const std::string& RenderAssets::meshName(MeshHandle handle) const {
+    return meshes_[slot(meshes_, handle.id, "mesh")].name;
 }
 
 const Bounds& RenderAssets::meshBounds(MeshHandle handle) const {

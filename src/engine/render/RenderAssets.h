@@ -20,6 +20,7 @@ class RenderAssets {
   public:
     MeshHandle addMesh(std::string name, MeshData mesh);
     const MeshData& mesh(MeshHandle handle) const;
+    const std::string& meshName(MeshHandle handle) const;
     // Worked out once, when the mesh is added: read for every drawn item.
     const Bounds& meshBounds(MeshHandle handle) const;
     const BoundingSphere& meshSphere(MeshHandle handle) const;

@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include <glm/geometric.hpp>
@@ -51,16 +52,19 @@ struct WorldUniforms {
           circles(p.uniform("uCircles")),
           circleCount(p.uniform("uCircleCount")),
           nightTint(p.uniform("uNightTint")),
-          edgeSoftness(p.uniform("uEdgeSoftness")) {}
+          edgeSoftness(p.uniform("uEdgeSoftness")),
+          count(p.uniform("uCount")) {}
     GLint viewProjection, color, emissive, lit, lightDirection, lightColor, ambient, circles,
-        circleCount, nightTint, edgeSoftness;
+        circleCount, nightTint, edgeSoftness, count;
 };
 
 // Looked up once: a location query per frame would stall a threaded GL driver.
 struct OverlayUniforms {
     explicit OverlayUniforms(const GlProgram& p)
-        : viewport(p.uniform("uViewport")), texture(p.uniform("uTexture")) {}
-    GLint viewport, texture;
+        : viewport(p.uniform("uViewport")),
+          texture(p.uniform("uTexture")),
+          count(p.uniform("uCount")) {}
+    GLint viewport, texture, count;
 };
 
 struct DiscUniforms {
@@ -69,9 +73,32 @@ struct DiscUniforms {
           axisX(p.uniform("uAxisX")),
           axisY(p.uniform("uAxisY")),
           lift(p.uniform("uLift")),
-          softFrom(p.uniform("uSoftFrom")) {}
-    GLint viewProjection, axisX, axisY, lift, softFrom;
+          softFrom(p.uniform("uSoftFrom")),
+          count(p.uniform("uCount")) {}
+    GLint viewProjection, axisX, axisY, lift, softFrom, count;
 };
+
+// The three programs, drawing or counting fragments; the uniforms of each are its own.
+struct Programs {
+    explicit Programs(bool counting)
+        : world("world", shaders::kWorldVertex, shaders::worldFragment(counting).c_str()),
+          disc("disc", shaders::kDiscVertex, shaders::discFragment(counting).c_str()),
+          overlay("overlay", shaders::kOverlayVertex, shaders::overlayFragment(counting).c_str()),
+          worldUniforms(world),
+          discUniforms(disc),
+          overlayUniforms(overlay) {}
+    GlProgram world;
+    GlProgram disc;
+    GlProgram overlay;
+    WorldUniforms worldUniforms;
+    DiscUniforms discUniforms;
+    OverlayUniforms overlayUniforms;
+};
+
+// Where each pass adds its fragments while counting.
+constexpr glm::vec4 kCountOpaque{1.0f / 255.0f, 0.0f, 0.0f, 0.0f};
+constexpr glm::vec4 kCountBlended{0.0f, 1.0f / 255.0f, 0.0f, 0.0f};
+constexpr glm::vec4 kCountOverlay{0.0f, 0.0f, 1.0f / 255.0f, 0.0f};
 
 // How one kind of disc lies and fades.
 struct DiscPass {
@@ -148,12 +175,10 @@ void pointOverlayVertices() {
 }  // namespace
 
 struct Renderer::Impl {
-    GlProgram world{"world", shaders::kWorldVertex, shaders::worldFragment().c_str()};
-    GlProgram disc{"disc", shaders::kDiscVertex, shaders::kDiscFragment};
-    GlProgram overlay{"overlay", shaders::kOverlayVertex, shaders::kOverlayFragment};
-    WorldUniforms worldUniforms{world};
-    DiscUniforms discUniforms{disc};
-    OverlayUniforms overlayUniforms{overlay};
+    Programs drawing{false};
+    std::unique_ptr<Programs> counting;  // made the first time fragments are counted
+    Programs* active = &drawing;
+    bool depthTested = true;  // off only while counting every covered fragment
 
     GlStreamBuffer instanceStream;
     GLuint instanceBuffer = 0;  // this frame's turn of instanceStream
@@ -183,9 +208,14 @@ struct Renderer::Impl {
     const GpuMesh& gpuMesh(MeshHandle handle, const RenderAssets& assets);
     GLuint gpuTexture(TextureHandle handle, const RenderAssets& assets);
 
+    bool isCounting() const { return active != &drawing; }
+    // Counting adds every fragment up, so it always blends.
+    void blend(bool on) const;
+    void render(const RenderFrame& frame, const RenderAssets& assets, const ShaderGlobals& globals);
     void drawWorld(const RenderFrame& frame, const RenderAssets& assets,
                    const ShaderGlobals& globals);
-    void drawBatches(const std::vector<DrawBatch>& batches, const RenderAssets& assets);
+    void drawBatches(const std::vector<DrawBatch>& batches, const RenderAssets& assets,
+                     glm::vec4 count);
     void drawShadows(const RenderFrame& frame);
     void drawParticles(const RenderFrame& frame);
     void drawDiscs(const RenderFrame& frame, const DiscPass& pass, GLuint vao,
@@ -205,6 +235,7 @@ Renderer::Impl::Impl() {
     glBindVertexArray(overlayVao);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIndices);
     glBindVertexArray(0);
+    glVertexAttrib3f(shaders::kColor, 1.0f, 1.0f, 1.0f);
 
     const std::uint8_t pixel[4] = {255, 255, 255, 255};
     glGenTextures(1, &white);
@@ -255,12 +286,18 @@ const GpuMesh& Renderer::Impl::gpuMesh(MeshHandle handle, const RenderAssets& as
     if (meshes.size() < handle.id) meshes.resize(handle.id);
     GpuMesh& gpu = meshes[handle.id - 1];
     if (gpu.vao != 0) return gpu;
+    const bool colored = !mesh.colors.empty();
+    const int floats = colored ? 9 : 6;
     std::vector<float> interleaved;
-    interleaved.reserve(mesh.positions.size() * 6);
+    interleaved.reserve(mesh.positions.size() * floats);
     for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
         const glm::vec3 p = mesh.positions[i];
         const glm::vec3 n = mesh.normals[i];
         interleaved.insert(interleaved.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+        if (colored) {
+            const glm::vec3 c = mesh.colors[i];
+            interleaved.insert(interleaved.end(), {c.r, c.g, c.b});
+        }
     }
     gpu.vao = makeVertexArray();
     gpu.vertices = makeBuffer();
@@ -270,8 +307,11 @@ const GpuMesh& Renderer::Impl::gpuMesh(MeshHandle handle, const RenderAssets& as
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)),
                  interleaved.data(), GL_STATIC_DRAW);
-    floatAttribute(shaders::kPosition, 3, 6 * sizeof(float), 0);
-    floatAttribute(shaders::kNormal, 3, 6 * sizeof(float), 3 * sizeof(float));
+    const GLsizei stride = floats * static_cast<GLsizei>(sizeof(float));
+    floatAttribute(shaders::kPosition, 3, stride, 0);
+    floatAttribute(shaders::kNormal, 3, stride, 3 * sizeof(float));
+    // Without an array the shader reads the constant white set at start.
+    if (colored) floatAttribute(shaders::kColor, 3, stride, 6 * sizeof(float));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
@@ -342,8 +382,8 @@ void Renderer::Impl::drawWorld(const RenderFrame& frame, const RenderAssets& ass
     if (plan.instances.empty()) return;
     instanceBuffer = upload(instanceStream, plan.instances);
 
-    const WorldUniforms& u = worldUniforms;
-    glUseProgram(world.id());
+    const WorldUniforms& u = active->worldUniforms;
+    glUseProgram(active->world.id());
     glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     const float length = glm::length(frame.light.direction);
     const glm::vec3 direction =
@@ -358,14 +398,15 @@ void Renderer::Impl::drawWorld(const RenderFrame& frame, const RenderAssets& ass
     glUniform1f(u.edgeSoftness, circles.edgeSoftness);
 
     glEnable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
+    blend(false);
     glDepthMask(GL_TRUE);
-    drawBatches(plan.opaque, assets);
+    drawBatches(plan.opaque, assets, kCountOpaque);
 }
 
-void Renderer::Impl::drawBatches(const std::vector<DrawBatch>& batches,
-                                 const RenderAssets& assets) {
-    const WorldUniforms& u = worldUniforms;
+void Renderer::Impl::drawBatches(const std::vector<DrawBatch>& batches, const RenderAssets& assets,
+                                 glm::vec4 count) {
+    const WorldUniforms& u = active->worldUniforms;
+    glUniform4fv(u.count, 1, glm::value_ptr(count));
     MaterialHandle bound;
     for (const DrawBatch& batch : batches) {
         const GpuMesh& mesh = gpuMesh(batch.mesh, assets);
@@ -384,6 +425,7 @@ void Renderer::Impl::drawBatches(const std::vector<DrawBatch>& batches,
                                 static_cast<GLsizei>(batch.count));
         ++stats.drawCalls;
         stats.instances += static_cast<int>(batch.count);
+        stats.triangles += mesh.indexCount / 3 * static_cast<int>(batch.count);
     }
     glBindVertexArray(0);
 }
@@ -413,19 +455,22 @@ void Renderer::Impl::drawParticles(const RenderFrame& frame) {
 // The discs in quadScratch.
 void Renderer::Impl::drawDiscs(const RenderFrame& frame, const DiscPass& pass, GLuint vao,
                                GlStreamBuffer& stream) {
-    glUseProgram(disc.id());
+    const DiscUniforms& u = active->discUniforms;
+    glUseProgram(active->disc.id());
     const glm::mat4 viewProjection = frame.projection * frame.view;
-    glUniformMatrix4fv(discUniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3fv(discUniforms.axisX, 1, glm::value_ptr(pass.axisX));
-    glUniform3fv(discUniforms.axisY, 1, glm::value_ptr(pass.axisY));
-    glUniform3fv(discUniforms.lift, 1, glm::value_ptr(pass.lift));
-    glUniform1f(discUniforms.softFrom, pass.softFrom);
+    glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(u.axisX, 1, glm::value_ptr(pass.axisX));
+    glUniform3fv(u.axisY, 1, glm::value_ptr(pass.axisY));
+    glUniform3fv(u.lift, 1, glm::value_ptr(pass.lift));
+    glUniform1f(u.softFrom, pass.softFrom);
+    glUniform4fv(u.count, 1, glm::value_ptr(kCountBlended));
     glBindVertexArray(vao);
     upload(stream, quadScratch);
     pointQuadInstances();
     glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(quadScratch.size()));
     glBindVertexArray(0);
     ++stats.drawCalls;
+    stats.triangles += 2 * static_cast<int>(quadScratch.size());
 }
 
 void Renderer::Impl::growOverlayIndices(std::size_t quads) {
@@ -467,10 +512,12 @@ void Renderer::Impl::drawOverlay(const RenderFrame& frame, const RenderAssets& a
         }
     }
     growOverlayIndices(frame.overlay.size());
-    glUseProgram(overlay.id());
-    glUniform2f(overlayUniforms.viewport, static_cast<float>(frame.viewport.x),
+    const OverlayUniforms& u = active->overlayUniforms;
+    glUseProgram(active->overlay.id());
+    glUniform2f(u.viewport, static_cast<float>(frame.viewport.x),
                 static_cast<float>(frame.viewport.y));
-    glUniform1i(overlayUniforms.texture, 0);
+    glUniform1i(u.texture, 0);
+    glUniform4fv(u.count, 1, glm::value_ptr(kCountOverlay));
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(overlayVao);
     upload(overlayStream, overlayScratch);
@@ -491,6 +538,7 @@ void Renderer::Impl::drawOverlay(const RenderFrame& frame, const RenderAssets& a
     }
     glBindVertexArray(0);
     stats.overlayQuads = static_cast<int>(frame.overlay.size());
+    stats.triangles += 2 * stats.overlayQuads;
 }
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
@@ -499,34 +547,73 @@ Renderer::~Renderer() = default;
 
 void Renderer::render(const RenderFrame& frame, const RenderAssets& assets,
                       const ShaderGlobals& globals) {
-    Impl& r = *impl_;
-    r.stats = {};
+    impl_->render(frame, assets, globals);
+}
+
+void Renderer::Impl::blend(bool on) const {
+    if (on || isCounting()) {
+        glEnable(GL_BLEND);
+    } else {
+        glDisable(GL_BLEND);
+    }
+}
+
+void Renderer::Impl::render(const RenderFrame& frame, const RenderAssets& assets,
+                            const ShaderGlobals& globals) {
+    stats = {};
     glViewport(0, 0, frame.viewport.x, frame.viewport.y);
-    glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, frame.clearColor.a);
+    const glm::vec4 clear = isCounting() ? glm::vec4(0.0f) : frame.clearColor;
+    glClearColor(clear.r, clear.g, clear.b, clear.a);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
+    if (depthTested) glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // see MeshData: outward faces wind clockwise in our left-handed world
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    if (isCounting()) {
+        glBlendFunc(GL_ONE, GL_ONE);
+    } else {
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
 
-    r.drawWorld(frame, assets, globals);
+    drawWorld(frame, assets, globals);
     glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
+    blend(true);
     glDepthMask(GL_FALSE);
-    r.drawShadows(frame);
-    if (!r.plan.transparent.empty()) {
-        glUseProgram(r.world.id());
+    drawShadows(frame);
+    if (!plan.transparent.empty()) {
+        glUseProgram(active->world.id());
         glEnable(GL_CULL_FACE);
-        r.drawBatches(r.plan.transparent, assets);
+        drawBatches(plan.transparent, assets, kCountBlended);
         glDisable(GL_CULL_FACE);
     }
-    r.drawParticles(frame);
+    drawParticles(frame);
     glDisable(GL_DEPTH_TEST);
-    r.drawOverlay(frame, assets);
+    drawOverlay(frame, assets);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+}
+
+FragmentCounts Renderer::countFragments(const RenderFrame& frame, const RenderAssets& assets,
+                                        const ShaderGlobals& globals, bool depthTested) {
+    Impl& r = *impl_;
+    if (!r.counting) r.counting = std::make_unique<Programs>(true);
+    r.active = r.counting.get();
+    r.depthTested = depthTested;
+    const RenderStats kept = r.stats;
+    r.render(frame, assets, globals);
+    r.active = &r.drawing;
+    r.depthTested = true;
+    r.stats = kept;
+    const Image image = readPixels();
+    std::array<double, 3> sums{};
+    for (std::size_t i = 0; i < image.rgba.size(); i += 4)
+        for (std::size_t c = 0; c < 3; ++c)
+            sums[c] += image.rgba[i + c];
+    const double pixels = std::max(1.0, static_cast<double>(image.width) * image.height);
+    glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, frame.clearColor.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return {sums[0] / pixels, sums[1] / pixels, sums[2] / pixels};
 }
 
 void Renderer::warmUp() {

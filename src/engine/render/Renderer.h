@@ -18,6 +18,15 @@ struct RenderStats {
     int overlayQuads = 0;
     int overlayDrawCalls = 0;  // of drawCalls
     int textureUploads = 0;
+    int triangles = 0;  // sent to the driver, quads of shadows, particles and overlay included
+};
+
+// Fragments per pixel of the viewport, by pass: the opaque world, what blends over it (shadows,
+// transparent items, particles), and the overlay.
+struct FragmentCounts {
+    double opaque = 0.0;
+    double blended = 0.0;
+    double overlay = 0.0;
 };
 
 // Draws frames with OpenGL ES 3.0 into the current context's default framebuffer: opaque items
@@ -39,6 +48,14 @@ class Renderer {
     void warmUp();
     // Counts of the last render().
     const RenderStats& stats() const;
+    // Draws the frame with every fragment shader writing a count instead of its colour, in the
+    // same order, and adds the counts up (at most 255 a pixel and pass). With `depthTested` the
+    // depth tests are those of the frame, so a fragment counts when it passes (is shaded);
+    // without, every fragment the triangles cover counts (a rasteriser still tests each one).
+    // Leaves the framebuffer cleared to the frame's clear colour and stats() as they were.
+    // For benchmarks: it reads the framebuffer back, which waits for the driver.
+    FragmentCounts countFragments(const RenderFrame& frame, const RenderAssets& assets,
+                                  const ShaderGlobals& globals, bool depthTested = true);
 
     // The framebuffer as drawn so far (call before the window swaps), rows top down.
     Image readPixels() const;

@@ -4,6 +4,19 @@
 
 namespace engine::shaders {
 
+namespace {
+
+// Every fragment shader ends in COUNTED: nothing in a frame, the pass's counter when counting.
+std::string WithCounting(const std::string& source, bool counting) {
+    const std::size_t line = source.find('\n') + 1;
+    const char* define = counting
+                             ? "uniform highp vec4 uCount;\n#define COUNTED fragColor = uCount;\n"
+                             : "#define COUNTED\n";
+    return source.substr(0, line) + define + source.substr(line);
+}
+
+}  // namespace
+
 const char* const kWorldVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -11,10 +24,13 @@ layout(location = 2) in vec4 aWorld0;
 layout(location = 3) in vec4 aWorld1;
 layout(location = 4) in vec4 aWorld2;
 layout(location = 5) in vec4 aWorld3;
+layout(location = 6) in vec3 aColor;  // white unless the mesh has colours of its own
 uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
+out vec3 vColor;
 void main() {
+    vColor = aColor;
     mat4 world = mat4(aWorld0, aWorld1, aWorld2, aWorld3);
     vec4 p = world * vec4(aPosition, 1.0);
     vWorld = p.xyz;
@@ -27,12 +43,14 @@ void main() {
 }
 )";
 
-std::string worldFragment() {
-    return std::string("#version 300 es\n#define CIRCLES ") + std::to_string(kLightCircleCount) +
-           R"(
+std::string worldFragment(bool counting) {
+    return WithCounting(std::string("#version 300 es\n#define CIRCLES ") +
+                            std::to_string(kLightCircleCount) +
+                            R"(
 precision highp float;
 in vec3 vWorld;
 in vec3 vNormal;
+in vec3 vColor;
 uniform vec4 uColor;
 uniform vec3 uEmissive;
 uniform int uLit;
@@ -45,7 +63,7 @@ uniform vec4 uNightTint;
 uniform float uEdgeSoftness;
 out vec4 fragColor;
 void main() {
-    vec3 color = uColor.rgb;
+    vec3 color = uColor.rgb * vColor;
     if (uLit != 0) {
         vec3 n = normalize(vNormal);
         vec3 day = color * (uAmbient + uLightColor * max(dot(n, -uLightDirection), 0.0));
@@ -59,8 +77,10 @@ void main() {
         color = mix(day * uNightTint.rgb, day, inside);
     }
     fragColor = vec4(color + uEmissive, uColor.a);
+    COUNTED
 }
-)";
+)",
+                        counting);
 }
 
 // Blob shadows and particles: soft discs on instanced quads, spanned by two axes (the ground's
@@ -83,7 +103,8 @@ void main() {
 }
 )";
 
-const char* const kDiscFragment = R"(#version 300 es
+std::string discFragment(bool counting) {
+    return WithCounting(R"(#version 300 es
 precision mediump float;
 in vec2 vCorner;
 in vec4 vColor;
@@ -93,8 +114,11 @@ void main() {
     float r = length(vCorner);
     if (r > 1.0) discard;
     fragColor = vec4(vColor.rgb, vColor.a * (1.0 - smoothstep(uSoftFrom, 1.0, r)));
+    COUNTED
 }
-)";
+)",
+                        counting);
+}
 
 const char* const kOverlayVertex = R"(#version 300 es
 layout(location = 0) in vec2 aPosition;
@@ -116,7 +140,8 @@ void main() {
 }
 )";
 
-const char* const kOverlayFragment = R"(#version 300 es
+std::string overlayFragment(bool counting) {
+    return WithCounting(R"(#version 300 es
 precision highp float;
 in vec2 vUv;
 in vec4 vColor;
@@ -138,7 +163,10 @@ void main() {
         if (angle > vShape.w * 6.28318531) discard;
     }
     fragColor = color;
+    COUNTED
 }
-)";
+)",
+                        counting);
+}
 
 }  // namespace engine::shaders

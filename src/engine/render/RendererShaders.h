@@ -8,12 +8,15 @@ namespace engine::shaders {
 inline constexpr unsigned kPosition = 0;
 inline constexpr unsigned kNormal = 1;
 inline constexpr unsigned kWorld = 2;  // four columns: 2..5
+inline constexpr unsigned kColor = 6;  // per vertex; white for meshes without colours
 
+// A counting fragment shader writes its pass's `uCount` instead of a colour, keeping every
+// discard: added up, the framebuffer then holds how many fragments each pixel shaded.
 extern const char* const kWorldVertex;
-std::string worldFragment();  // sized to kLightCircleCount
+std::string worldFragment(bool counting = false);  // sized to kLightCircleCount
 extern const char* const kDiscVertex;
-extern const char* const kDiscFragment;
+std::string discFragment(bool counting = false);
 extern const char* const kOverlayVertex;
-extern const char* const kOverlayFragment;
+std::string overlayFragment(bool counting = false);
 
 }  // namespace engine::shaders

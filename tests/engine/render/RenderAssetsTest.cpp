@@ -15,7 +15,9 @@ TEST(RenderAssets, RejectsMeshesTheGpuWouldReadPast) {
     badIndex.indices[4] = 24;
     MeshData loose = makeBox();
     loose.indices.pop_back();
-    for (MeshData* m : {&fewerNormals, &badIndex, &loose}) {
+    MeshData fewerColors = makeBox();
+    fewerColors.colors.assign(fewerColors.positions.size() - 1, glm::vec3(1.0f));
+    for (MeshData* m : {&fewerNormals, &badIndex, &loose, &fewerColors}) {
         try {
             assets.addMesh("crate", *m);
             ADD_FAILURE() << "accepted";

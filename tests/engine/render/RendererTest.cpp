@@ -174,6 +174,48 @@ TEST_F(OffscreenRender, TwoThousandBoxesInTwentyMaterialsStayWithinTheDrawBudget
     EXPECT_EQ(renderer_->stats().instances, 2000);
 }
 
+TEST_F(OffscreenRender, VertexColoursTintTheMaterialAndMeshesWithoutStayWhite) {
+    MeshData tinted = makePlane(60, 60);
+    tinted.colors.assign(tinted.positions.size(), {1.0f, 0.5f, 0.0f});
+    const MeshHandle floor = assets_.addMesh("tinted", tinted);
+    const MeshHandle plain = assets_.addMesh("plain", makePlane(2, 2));
+    frame_.items = {{floor, material({0.8f, 0.8f, 0.8f, 1}, false)},
+                    {plain, material({0.2f, 0.4f, 0.6f, 1}, false), at({0, 0.5f, 0})}};
+    const Image image = draw();
+    const Rgb ground = pixel(image, screenOf({4, 0, 4}));
+    EXPECT_NEAR(ground.r, 204, 2);
+    EXPECT_NEAR(ground.g, 102, 2);
+    EXPECT_EQ(ground.b, 0);
+    const Rgb square = pixel(image, screenOf({0, 0.5f, 0}));
+    EXPECT_NEAR(square.r, 51, 2);
+    EXPECT_NEAR(square.g, 102, 2);
+    EXPECT_NEAR(square.b, 153, 2);
+}
+
+TEST_F(OffscreenRender, CountedFragmentsShowLayersTheDepthTestHidesAndLeaveTheFrameAlone) {
+    // Two floors over the whole view, the upper one nearer (so drawn first), and an overlay
+    // square of a quarter of the screen.
+    const MaterialHandle grey = material({0.5f, 0.5f, 0.5f, 1}, false);
+    frame_.items = {{assets_.addMesh("lower", makePlane(60, 60)), grey, at({0, -1, 0})},
+                    {assets_.addMesh("upper", makePlane(60, 60)), grey, at({0, 0, 0})}};
+    frame_.overlay = {{.position = {0, 0}, .size = {90, 160}}};
+    draw();
+    const RenderStats before = renderer_->stats();
+
+    const FragmentCounts shaded = renderer_->countFragments(frame_, assets_, globals_);
+    EXPECT_NEAR(shaded.opaque, 1.0, 0.01) << "the lower floor fails the depth test";
+    EXPECT_NEAR(shaded.overlay, 0.25, 0.01);
+    const FragmentCounts covered = renderer_->countFragments(frame_, assets_, globals_, false);
+    EXPECT_NEAR(covered.opaque, 2.0, 0.01);
+    EXPECT_EQ(covered.blended, 0.0);
+    EXPECT_EQ(renderer_->stats().drawCalls, before.drawCalls);
+
+    // The next frame is drawn as ever.
+    const Rgb seen = pixel(draw(), screenOf({4, 0, 4}));
+    EXPECT_NEAR(seen.r, 128, 2);
+    EXPECT_EQ(seen.r, seen.b);
+}
+
 TEST_F(OffscreenRender, BlobShadowsDarkenTheGroundAndParticlesShow) {
     addGround();
     globals_.setVector("_ObjPos1", {0, 0, 0, 0});

@@ -82,10 +82,11 @@ void SceneRenderer::Build(Scene& scene, RenderFrame& frame) {
         globals_ = &graphics->globals();
         SyncMaterials(graphics->materials());
         for (const MeshRenderer* r : graphics->meshRenderers())
-            frame.items.push_back({primitives_[static_cast<std::size_t>(r->mesh)],
-                                   materials_[r->materialId()], r->worldMatrix()});
+            if (!r->drawnElsewhere())
+                frame.items.push_back({primitives_[static_cast<std::size_t>(r->mesh)],
+                                       materials_[r->materialId()], r->worldMatrix()});
         for (const MeshDataRenderer* m : graphics->meshDataRenderers())
-            if (m->meshData())
+            if (m->meshData() && !m->drawnElsewhere())
                 frame.items.push_back(
                     {KeyedMesh(*m), materials_[m->materialId()], m->worldMatrix()});
         for (const ShadowCaster* s : graphics->shadowCasters())

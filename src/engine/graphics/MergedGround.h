@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/graphics/MeshDataRenderer.h"
+#include "engine/render/Material.h"
+
+namespace engine {
+
+// Draws the flat ground layers under its object as one mesh that shades each pixel once
+// (mergeGroundLayers): every GroundRenderer there, and every plane or disc MeshRenderer, that
+// lies flat and wears a lit material without glow. The layers are left out of the drawing but
+// stay switched on for what else reads them (navigation bakes a ground's top). The mesh is made
+// again whenever a layer changes: switched on or off, moved, reshaped, or its material swapped
+// or recoloured; switching the MergedGround off hands the layers their own drawing back. The
+// mesh lies in the object's local space, and the object's material (white by default)
+// multiplies the layers' colours.
+class MergedGround : public MeshDataRenderer {
+  public:
+    // The layers drawn in the mesh now.
+    std::size_t layerCount() const { return layers_.size(); }
+    // Times the mesh was made.
+    int builds() const { return builds_; }
+
+  protected:
+    void Start() override { Refresh(); }
+    void LateUpdate() override { Refresh(); }
+    void OnDisable() override;
+
+  private:
+    // What a layer looked like when the mesh was made.
+    struct Layer {
+        Ref<Component> renderer;
+        std::uint32_t worldVersion = 0;
+        const void* shape = nullptr;  // a ground's mesh, rebuilt when its outline changes
+        std::uint32_t materialId = 0;
+        Material material;
+        bool operator==(const Layer& other) const;
+    };
+
+    void Refresh();
+    std::vector<Layer> Gather() const;
+    void Release();
+
+    std::vector<Layer> layers_;
+    std::uint32_t ownVersion_ = 0;
+    bool built_ = false;
+    int builds_ = 0;
+};
+
+}  // namespace engine
