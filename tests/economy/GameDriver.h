@@ -21,6 +21,8 @@ using testing_support::ControlledGame;
 
 // The claim button of the window that a finished quest opens.
 inline const std::string kClaimButton = "QuestClaimCanvas/ClaimWindow/Box/ClaimButton2";
+// The claim button of the window that a dropped tool opens.
+inline const std::string kItemClaimButton = "ItemCanvas/ItemWindow/ClaimButton";
 
 // Plays the real game through --control as a player would: drags the joystick toward a goal
 // while watching the player's position, lifts the finger beside a spot to mine it.
@@ -34,6 +36,7 @@ class Player {
 
     // Claims a finished quest as soon as a dump shows its window; off, the game stays paused.
     bool autoClaim = true;
+    bool claimItems = false;
     // Set, a walk that gets stuck or a spot left unfinished is the caller's to judge from the
     // game's state, not a failure: a long play steps round such things and carries on.
     bool lenient = false;
@@ -44,15 +47,18 @@ class Player {
         return answer;
     }
     json Step(int frames = 1) { return Do({{"cmd", "step"}, {"frames", frames}}); }
-    // A finished quest stops the game under its claim window; the player claims it at once.
+    // A finished quest stops the game under its claim window, and with `claimItems` so does a
+    // dropped tool's window; the player claims what is shown at once.
     json Dump() {
         json d = Do({{"cmd", "dump"}});
-        if (!autoClaim || !d.contains("Quest") || !d["Quest"].is_object() ||
-            !d["Quest"].value("claimable", false))
-            return d;
+        const bool quest = autoClaim && d.contains("Quest") && d["Quest"].is_object() &&
+                           d["Quest"].value("claimable", false);
+        const bool item = claimItems && d.contains("ItemWindow") && d["ItemWindow"].is_object() &&
+                          d["ItemWindow"].value("open", false);
+        if (!quest && !item) return d;
         const bool steering = held_;
         if (steering) Lift();
-        Do({{"cmd", "click"}, {"ui", kClaimButton}});
+        Do({{"cmd", "click"}, {"ui", quest ? kClaimButton : kItemClaimButton}});
         Step(2);
         if (steering) {
             Do({{"cmd", "down"}, {"x", padX_}, {"y", padY_}});

@@ -34,8 +34,9 @@ const std::string kSellAll = kMarketWindow + "/SellAllRow/SellAllButton";
 const std::string kUpgradePanel = "UpgradeCanvas/Screen/Panel/";
 
 // Game time allowed for one step before the play counts it as stuck; the last one waits for the
-// trolley quest among drawn ones, which may ask for a new lighthouse first.
-constexpr float kStepLimit = 1500.0f;
+// trolley quest among drawn ones, which may ask for a new lighthouse first. It is one draw among
+// about nine, so the wait swings widely with any change to what the play meets on the way.
+constexpr float kStepLimit = 2500.0f;
 
 json Named(const json& list, const std::string& name) {
     for (const auto& entry : list)
@@ -57,7 +58,10 @@ float Time(const json& d) {
 
 class Tutee {
   public:
-    explicit Tutee(ControlledGame& game) : p_(game) { p_.lenient = true; }
+    explicit Tutee(ControlledGame& game) : p_(game) {
+        p_.lenient = true;
+        p_.claimItems = true;  // a tool an enemy drops on the way is taken, as a player takes it
+    }
     Player& player() { return p_; }
 
     json Dump() { return p_.Dump(); }

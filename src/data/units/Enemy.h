@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/UiPath.h"
 
 namespace engine {
 class Rigidbody;
@@ -22,8 +23,9 @@ class Lighthouse;
 class Player;
 class UnitNavMesh;
 
-// A regular, darkness or wave enemy, built from a template at run time.
-class Enemy : public engine::Component {
+// A regular, darkness or wave enemy, built from a template at run time. The UI paths of its
+// health bar start at its object.
+class Enemy : public engine::Component, public engine::WorldUiOwner {
   public:
     engine::Ref<::EnemySpawner> EnemySpawner;
     engine::Vec3 PatrolOriginPosition{0.0f};

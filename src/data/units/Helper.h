@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/UiPath.h"
 
 class HelperBuilding;
 class Miner;
@@ -15,8 +16,9 @@ class PickUpItem;
 class ShakeRotater;
 class UnitNavMesh;
 
-// A helper of the island: waits to be invited, then mines and piles for its house.
-class Helper : public engine::Component {
+// A helper of the island: waits to be invited, then mines and piles for its house. The UI paths
+// of its label start at its object.
+class Helper : public engine::Component, public engine::WorldUiOwner {
   public:
     // Index in Level.Helpers; key of its save.
     std::int32_t ID = 0;

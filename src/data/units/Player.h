@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/UiPath.h"
 
 namespace Corvel {
 class CollisionListener;
@@ -18,8 +19,8 @@ class PosChecker;
 class ToolPack;
 class UnitNavMesh;
 
-// The player character and its parts.
-class Player final : public engine::Component {
+// The player character and its parts. The UI paths of its markers start at its object.
+class Player final : public engine::Component, public engine::WorldUiOwner {
   public:
     // Stands in a lit zone.
     bool InSafeZone = false;

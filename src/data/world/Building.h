@@ -7,14 +7,16 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/UiPath.h"
 
 class BuildingUpgradeUICanvas;
 class FillZoneComponent;
 class OnPutResourceForBuildingSignal;
 
 // A building site or a built structure. When its delivery zone fills it empties the zone and,
-// while it is unfinished or damaged, asks for a delivery.
-class Building : public engine::Component {
+// while it is unfinished or damaged, asks for a delivery. The UI paths of its panels start at its
+// object.
+class Building : public engine::Component, public engine::WorldUiOwner {
   public:
     bool AllBuildingPartCompleted = false;
     bool Activate = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -29,6 +30,21 @@ class NavQuery {
                                         int count) const;
 
   private:
+    struct Corners {
+        std::array<float, DT_VERTS_PER_POLYGON * 3> xyz{};
+        int count = 0;  // none: no such polygon
+    };
+    struct Wall {
+        glm::vec3 a{0.0f};
+        glm::vec3 b{0.0f};
+    };
+
+    // The reachable point nearest `target` from `start`, and the polygon it lies in.
+    PolyPoint Reach(const PolyPoint& start, glm::vec3 target) const;
+    // `point`, held on `wall` of its polygon, moved a hair into that polygon.
+    PolyPoint Inside(PolyPoint point, const Wall& wall) const;
+    Corners CornersOf(dtPolyRef ref) const;
+
     DetourPtr<dtNavMeshQuery> query_;
     dtQueryFilter filter_;
     glm::vec3 extents_;

@@ -79,10 +79,12 @@ Vec3 NavigationModule::MoveAlongSurface(const Vec3& from, const Vec3& offset) co
     return SlideRoundObstacle(from, offset, world_->MoveAlongSurface(from, offset));
 }
 
-// An obstacle cut into the navmesh is a polygon with flat faces a few cells wide: a step that
-// meets one squarely would stop there although the tree or rock behind it is round. The part of
-// the step the navmesh held back is turned along the circle instead, as a round body would turn
-// it; only a step aimed at the very centre stays put.
+// An obstacle cut into the navmesh is a polygon with flat faces a few cells wide, and where the
+// cut crosses a tile border its two halves need not meet, leaving a notch: a step that meets a
+// face squarely, or runs into a notch, would stop there although the tree or building behind
+// it is round. When the navmesh holds most of a step back, the step is taken again from where
+// it began with its part aimed at the obstacle's centre removed, as a round body would turn it;
+// only a step aimed at the very centre stays put.
 Vec3 NavigationModule::SlideRoundObstacle(const Vec3& from, const Vec3& offset,
                                           const Vec3& to) const {
     const Vec2 wanted(offset.x, offset.z);
@@ -93,20 +95,20 @@ Vec3 NavigationModule::SlideRoundObstacle(const Vec3& from, const Vec3& offset,
     const float margin = world_->Settings().agentRadius + 2.0f * world_->Settings().cellSize;
     for (const Ref<NavMeshObstacle>& obstacle : obstacles_) {
         if (!obstacle || !obstacle->id_) continue;
-        const float gap =
-            glm::distance(Vec2(to.x, to.z), Vec2(obstacle->cutCentre_.x, obstacle->cutCentre_.z)) -
-            obstacle->cutRadius_;
+        const float gap = glm::distance(Vec2(from.x, from.z),
+                                        Vec2(obstacle->cutCentre_.x, obstacle->cutCentre_.z)) -
+                          obstacle->cutRadius_;
         if (gap <= margin && (!round || gap < nearest)) round = obstacle.get(), nearest = gap;
     }
     if (!round) return to;
-    const Vec2 away(to.x - round->cutCentre_.x, to.z - round->cutCentre_.z);
+    const Vec2 away(from.x - round->cutCentre_.x, from.z - round->cutCentre_.z);
     if (glm::dot(away, away) < 1e-8f) return to;
     const Vec2 normal = glm::normalize(away);
-    const float into = glm::dot(left, normal);
+    const float into = glm::dot(wanted, normal);
     if (into >= 0.0f) return to;  // held by something else: it was not pushing into this one
-    const Vec2 along = left - into * normal;
+    const Vec2 along = wanted - into * normal;
     if (glm::dot(along, along) < 1e-10f) return to;
-    return world_->MoveAlongSurface(to, Vec3(along.x, 0.0f, along.y));
+    return world_->MoveAlongSurface(from, Vec3(along.x, 0.0f, along.y));
 }
 
 Vec3 NavigationModule::NearestWalkablePoint(const Vec3& pos, float reach) const {

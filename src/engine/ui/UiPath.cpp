@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
@@ -39,13 +40,26 @@ struct Search {
     }
 };
 
+// Where the paths into a canvas tree start: the canvas, or the owner a world-space canvas has.
+const GameObject& PathRoot(const Canvas& canvas) {
+    const GameObject& top = canvas.gameObject();
+    if (canvas.renderMode != RenderMode::WorldSpace) return top;
+    for (const GameObject* o = &top; o; o = o->parent())
+        for (const auto& component : o->components())
+            if (dynamic_cast<const WorldUiOwner*>(component.get()) &&
+                !component->destroyRequested())
+                return *o;
+    return top;
+}
+
 }  // namespace
 
 std::string FindUiPath(const GameObject& object) {
     const Canvas* canvas = RootCanvasOf(object);
     if (!canvas) return {};
+    const GameObject& root = PathRoot(*canvas);
     std::string path = object.name();
-    for (const GameObject* o = &object; o != &canvas->gameObject();) {
+    for (const GameObject* o = &object; o != &root;) {
         o = o->parent();
         path = o->name() + "/" + path;
     }
@@ -56,9 +70,18 @@ GameObject* FindByUiPath(const Scene& scene, const std::string& path) {
     const std::vector<std::string> parts = Split(path);
     Search search{parts};
     for (Canvas* canvas : scene.FindObjectsOfType<Canvas>(true)) {
-        GameObject& root = canvas->gameObject();
-        if (root.name() != parts.front() || RootCanvasOf(root) != canvas) continue;
-        search.From(root, 0);
+        GameObject& top = canvas->gameObject();
+        if (RootCanvasOf(top) != canvas) continue;
+        // The path opens with the names from its root down to the canvas.
+        const GameObject& root = PathRoot(*canvas);
+        std::vector<const GameObject*> opening{&top};
+        while (opening.front() != &root)
+            opening.insert(opening.begin(), opening.front()->parent());
+        if (opening.size() > parts.size()) continue;
+        bool opens = true;
+        for (std::size_t i = 0; i < opening.size() && opens; ++i)
+            opens = opening[i]->name() == parts[i];
+        if (opens) search.From(top, opening.size() - 1);
     }
     return search.firstShown ? search.firstShown : search.first;
 }

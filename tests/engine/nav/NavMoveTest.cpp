@@ -77,6 +77,37 @@ TEST(NavMoveSteps, HoldingTowardTheSeaNeverLeavesTheIsland) {
     EXPECT_LT(pos.x, -kShoreMin);  // slid into the north-west corner
 }
 
+TEST(NavMoveSteps, AlongATileBorderThatACutCrossesTheWalkerSlidesRoundTheCutWithoutStopOrJump) {
+    // Tiles are laid from the ground's south-west corner; one border runs east-west here.
+    const NavSettings settings;
+    const float border = -kHalfSize + 3.0f * settings.tileSize * settings.cellSize;
+    NavBuildInput input;
+    input.walkable.push_back(SquareGround(kHalfSize));
+    const struct {
+        float fromBorder;  // where the cylinder stands, north (+) or south (-) of the border
+        float east;        // which way the walker goes along the border
+    } cases[] = {{1.5f, 1}, {1.7f, -1}, {1.9f, 1}, {-1.5f, -1}, {-1.7f, 1}, {-1.9f, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "cut " << c.fromBorder << " off the border, walking "
+                                        << (c.east > 0 ? "east" : "west"));
+        NavWorld world(input);
+        const glm::vec3 centre(-16.0f, 0.0f, border + c.fromBorder);
+        world.AddCylinder(centre, 1.4f, 2.0f);
+        world.UpdateObstacles();
+        // Along the border, leaning a little into the cut.
+        const float side = c.fromBorder > 0 ? 1.0f : -1.0f;
+        const glm::vec3 step = 0.1f * glm::normalize(glm::vec3(c.east, 0.0f, 0.15f * side));
+        glm::vec3 pos = *world.NearestPoint({centre.x - 3.0f * c.east, 0.0f, border});
+        for (int i = 0; i < 60; ++i) {
+            const glm::vec3 next = world.MoveAlongSurface(pos, step);
+            ASSERT_GT(Flat(next, pos), 0.2f * 0.1f) << "held at " << pos.x << ", " << pos.z;
+            ASSERT_LE(Flat(next, pos), 2.0f * 0.1f) << "jumped from " << pos.x << ", " << pos.z;
+            pos = next;
+        }
+        EXPECT_GT(c.east * (pos.x - centre.x), 1.0f) << "past the cut";
+    }
+}
+
 TEST(NavMoveSteps, FollowsTheHeightOfARamp) {
     NavBuildInput input;
     NavTriangleMesh ramp = SquareGround(10);

@@ -1,4 +1,6 @@
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <glm/geometric.hpp>
@@ -205,6 +207,38 @@ TEST_F(NavSceneBaked, ObstacleSwitchedOnSendsAgentsAroundAndOffLetsThemThrough) 
     z = Crossing(agent, 30);
     ASSERT_TRUE(z.has_value());
     EXPECT_NEAR(*z, kNearGapZ, 2.0f);
+}
+
+TEST_F(NavScene, AStepPushedIntoAnObstacleFromAnySideSlidesRoundIt) {
+    // A plain ground whose tiles are laid from its south-west corner; the obstacle stands just
+    // inside a tile corner, so its cut is made in four tiles whose pieces need not meet.
+    NavBuildInput input;
+    input.walkable.push_back(SquareGround(kHalfSize));
+    nav.Bake(input);
+    const float border = -kHalfSize + 2.0f * input.settings.tileSize * input.settings.cellSize;
+    const Vec3 centre(border + 0.7f, 0.0f, border + 0.7f);
+    Obstacle(centre, 1.4f);
+    Frames(kFrame);
+    std::string held;
+    for (int degrees = 0; degrees < 360; degrees += 15) {
+        for (const float beside : {-1.2f, -0.6f, 0.6f, 1.2f}) {
+            // Straight toward the obstacle from `degrees`, on a line `beside` off its centre.
+            const float turn = glm::radians(static_cast<float>(degrees));
+            const Vec3 from(std::sin(turn), 0.0f, std::cos(turn));
+            Vec3 pos = centre + 4.0f * from + beside * Vec3(from.z, 0.0f, -from.x);
+            std::vector<Vec3> trail{pos};
+            for (int i = 0; i < 60; ++i)
+                trail.push_back(pos = nav.MoveAlongSurface(pos, -0.1f * from));
+            // It may slow where it turns, but never to a standstill.
+            for (std::size_t i = 10; i < trail.size(); ++i) {
+                if (Flat(trail[i], trail[i - 10]) >= 0.1f) continue;
+                held += " from " + std::to_string(degrees) + " deg, " + std::to_string(beside) +
+                        " off;";
+                break;
+            }
+        }
+    }
+    EXPECT_EQ(held, "");
 }
 
 TEST_F(NavScene, ComponentsMadeBeforeTheBakeJoinIt) {
