@@ -12,7 +12,8 @@
 // The play run is a first play by a bot (chopping, mining, two deliveries), each frame timed on
 // its own: its median and worst frame. The long walk goes round the island's lighthouses for ten
 // minutes of game time and reports the memory held at its start and end.
-// Build Release for meaningful figures.
+// The GL is set up as the game's window sets it up (Mesa's GL thread on unless the environment
+// says otherwise). Build Release for meaningful figures.
 #include <GLES3/gl3.h>
 #include <time.h>
 #include <unistd.h>
@@ -268,8 +269,9 @@ void BM_IslandWalkFrame(benchmark::State& state, Gl& gl) {
     Report(state, ProcessSeconds() - cpu0 - watching, uploads, gl.renderer.stats());
 }
 
-// A first play from a fresh save: wood, then stone, for the main lighthouse's next level, then
-// the main shop: two deliveries. Each frame is timed on its own, the bot's looks excluded.
+// A first play from a fresh save as the guide leads it: wood, stone, then what the main
+// lighthouse's next level and the main shop ask for (two deliveries), then chopping on until a
+// minute of game time has passed. Each frame is timed on its own, the bot's looks excluded.
 void BM_IslandPlayRun(benchmark::State& state, Gl& gl) {
     for (auto _ : state) {
         Island island(gl);
@@ -288,9 +290,12 @@ void BM_IslandPlayRun(benchmark::State& state, Gl& gl) {
         const glm::ivec2 size = gl.window.drawableSize();
         bench_support::PlayBot bot(*island.host, frame, size.x * 0.5f, size.y * 0.36f,
                                    size.y * 0.083f);
+        bot.FollowGuidedGathering();
         int deliveries = 0;
         for (const char* building : {"Lighthouse Main", "Shop Main"})
             deliveries += bot.Deliver(building) ? 1 : 0;
+        // A minute of play at the least: chopping on.
+        bot.Gather("Wood", [](const nlohmann::json& s) { return s["time"].get<double>() >= 60.0; });
         const auto d = bot.Dump();
         std::vector<double> sorted = times;
         std::sort(sorted.begin(), sorted.end());
@@ -363,6 +368,9 @@ void BM_IslandLongWalkMemory(benchmark::State& state, Gl& gl) {
 
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // As the game's window has it (WindowShell): Mesa's software GL does its vertex work on a
+    // thread of its own, as a GPU would; mesa_glthread=false in the environment shows it without.
+    setenv("mesa_glthread", "true", 0);
     Gl gl;
     benchmark::RegisterBenchmark("BareWindowFrame",
                                  [&](benchmark::State& s) { BM_BareWindowFrame(s, gl); })

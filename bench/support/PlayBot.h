@@ -155,13 +155,29 @@ class PlayBot {
         }
     }
 
+    // The guided first steps: wood, then stone, each up to what the quest asks (the game lets
+    // no wood be picked up while it asks for stone).
+    void FollowGuidedGathering() {
+        for (int round = 0; round < 8; ++round) {
+            const json d = Dump();
+            const int step = d["Tutorial"]["step"];
+            if (step > 1 || d["Tutorial"]["completed"]) return;
+            const char* kind = step == 0 ? "Wood" : "Stone";
+            Gather(kind, [&](const json& s) {
+                return s["Quest"].is_object() && Held(s, kind) >= s["Quest"]["target"].get<int>();
+            });
+            Step(30);
+        }
+    }
+
     // Gathers what the building's next level asks for, brings it into its zone and waits there
     // until the level rises; true when it did.
     bool Deliver(const std::string& name) {
         json d = Dump();
         const int before = LevelOf(d, name);
         int missing[3] = {0, 0, 0};
-        for (const auto& price : Named(d["Buildings"], name)["Price"]) {
+        const json building = Named(d["Buildings"], name);
+        for (const auto& price : building["Price"]) {
             const int left = price["ResourceCount"].get<int>() - price["Current"].get<int>();
             const std::string kind = price["ResourceType"];
             missing[kind == "Wood" ? 0 : kind == "Stone" ? 1 : 2] += std::max(left, 0);
@@ -211,15 +227,24 @@ class PlayBot {
         Step();
     }
 
+    // The nearest full spot not mined yet, one in a lit zone (where enemies give up the chase)
+    // before any other.
     json NearestSpot(const json& d, const std::string& resource) const {
         json best;
         float bestDistance = 1e9f;
+        bool bestLit = false;
         for (const auto& spot : d["ResourceSpots"]) {
             if (spot["resource"] != resource || used_.contains(spot["name"])) continue;
             if (spot["SpotValue"] != spot["SpotMaxValue"]) continue;
-            const float distance =
-                std::hypot(float(spot["position"][0]) - X(d), float(spot["position"][2]) - Z(d));
-            if (distance < bestDistance) bestDistance = distance, best = spot;
+            const float x = spot["position"][0], z = spot["position"][2];
+            bool lit = false;
+            for (const auto& l : d["Lighthouses"])
+                lit = lit || std::hypot(x - float(l["position"][0]), z - float(l["position"][2])) <
+                                 l["radius"].get<float>() - 1.0f;
+            const float distance = std::hypot(x - X(d), z - Z(d));
+            if ((lit && !bestLit) || (lit == bestLit && distance < bestDistance)) {
+                bestDistance = distance, best = spot, bestLit = lit;
+            }
         }
         return best;
     }

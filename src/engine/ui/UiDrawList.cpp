@@ -40,8 +40,8 @@ float VerticalScale(const UiFrame& frame) {
 
 class Builder {
   public:
-    Builder(UiDrawList& list, const Canvas& canvas, const UiDrawOptions& options)
-        : list_(list), canvas_(canvas), options_(options), tints_(CollectTints(canvas)) {}
+    Builder(std::vector<UiDrawItem>& items, const Canvas& canvas, const UiDrawOptions& options)
+        : items_(items), canvas_(canvas), options_(options), tints_(CollectTints(canvas)) {}
 
     void Visit(GameObject& object, const UiFrame& frame) {
         for (UiGraphic* graphic : object.GetComponents<UiGraphic>()) {
@@ -59,6 +59,8 @@ class Builder {
         item.source = &object;
         item.quad = frame.quad();
         item.unitScale = VerticalScale(frame);
+        const float rest = canvas_.scaleFactor();
+        item.scaled = std::abs(item.unitScale - rest) > 1e-5f * rest;
         if (canvas_.renderMode == RenderMode::WorldSpace) {
             item.space = UiSpace::World;
             item.world = CanvasToWorld(canvas_);
@@ -92,7 +94,7 @@ class Builder {
                             : (built = BuildShape(item.sprite, frame.rect.size, fill));
         if (geometry.empty()) return;
         if (!options_.triangles) {
-            list_.items.push_back(std::move(item));
+            items_.push_back(std::move(item));
             return;
         }
         item.triangles.reserve(geometry.size() * 3);
@@ -101,7 +103,7 @@ class Builder {
             for (const Vec2& p : t.p)
                 item.triangles.push_back({item.quad.At(p), p, shaded});
         }
-        list_.items.push_back(std::move(item));
+        items_.push_back(std::move(item));
     }
 
     void AddText(GameObject& object, const UiFrame& frame, const UiText& text) {
@@ -110,11 +112,12 @@ class Builder {
         item.color = text.color;
         item.text = text.text;
         item.fontSize = text.fontSize * item.unitScale;
+        item.restFontSize = text.fontSize * canvas_.scaleFactor();
         item.alignment = text.alignment;
-        list_.items.push_back(std::move(item));
+        items_.push_back(std::move(item));
     }
 
-    UiDrawList& list_;
+    std::vector<UiDrawItem>& items_;
     const Canvas& canvas_;
     const UiDrawOptions& options_;
     Tints tints_;
@@ -133,8 +136,9 @@ Projected Project(const Mat4& toClip, Vec2 viewport, Vec2 planePoint) {
     return {(ndc * 0.5f + 0.5f) * viewport, clip.w, true};
 }
 
-// A world item as seen through the camera; false when part of it is behind the camera.
-bool ProjectItem(UiDrawItem& item, const Mat4& viewProjection, Vec2 viewport, float& depth) {
+}  // namespace
+
+bool ProjectWorldItem(UiDrawItem& item, const Mat4& viewProjection, Vec2 viewport, float& depth) {
     const Mat4 toClip = viewProjection * item.world;
     const UiQuad local = item.quad;
     const Projected origin = Project(toClip, viewport, local.origin);
@@ -168,8 +172,6 @@ bool ProjectItem(UiDrawItem& item, const Mat4& viewProjection, Vec2 viewport, fl
     return true;
 }
 
-}  // namespace
-
 const SpriteGeometry& UiShapeCache::Get(const std::string& sprite, Vec2 size,
                                         const std::optional<FillSettings>& fill) {
     // The key holds the values bit for bit: equal keys build equal shapes.
@@ -192,15 +194,18 @@ const SpriteGeometry& UiShapeCache::Get(const std::string& sprite, Vec2 size,
     return shapes_.emplace(std::move(key), BuildShape(sprite, size, fill)).first->second;
 }
 
+void BuildCanvasItems(const Canvas& canvas, const UiDrawOptions& options,
+                      std::vector<UiDrawItem>& items) {
+    Builder builder(items, canvas, options);
+    WalkCanvas(
+        canvas, [&](GameObject& object, const UiFrame& frame) { builder.Visit(object, frame); },
+        UiWalkOptions{.pressedFeedback = true});
+}
+
 UiDrawList BuildUiDrawList(const Scene& scene, const UiDrawOptions& options) {
     UiDrawList list;
-    for (const Canvas* canvas : RootCanvases(scene)) {
-        Builder builder(list, *canvas, options);
-        WalkCanvas(
-            *canvas,
-            [&](GameObject& object, const UiFrame& frame) { builder.Visit(object, frame); },
-            UiWalkOptions{.pressedFeedback = true});
-    }
+    for (const Canvas* canvas : RootCanvases(scene))
+        BuildCanvasItems(*canvas, options, list.items);
     return list;
 }
 
@@ -213,7 +218,7 @@ void ProjectWorldItems(UiDrawList& list, const Mat4& viewProjection, Vec2 viewpo
             continue;
         }
         float depth = 0.0f;
-        if (ProjectItem(item, viewProjection, viewportPixels, depth))
+        if (ProjectWorldItem(item, viewProjection, viewportPixels, depth))
             world.emplace_back(depth, std::move(item));
     }
     std::stable_sort(world.begin(), world.end(),

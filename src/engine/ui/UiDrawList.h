@@ -13,6 +13,7 @@
 
 namespace engine {
 
+class Canvas;
 class GameObject;
 class Scene;
 
@@ -51,7 +52,10 @@ struct UiDrawItem {
     // only a screen element turns with its transform.
     bool upright = false;
     float unitScale = 1.0f;  // output units per canvas unit (canvas and element scale)
-    Vec4 color{1.0f};        // the graphic's colour times its button's tint
+    // The element or one above it in its canvas is scaled (a pop-in, a held button): its size
+    // is passing, not one it rests at.
+    bool scaled = false;
+    Vec4 color{1.0f};  // the graphic's colour times its button's tint
     // Image: the sprite shape drawn ("white" for a plain or textured rectangle), and the texture
     // key when the image names no shape.
     std::string sprite;
@@ -60,9 +64,11 @@ struct UiDrawItem {
     std::optional<RadialFill> radial;
     std::vector<UiVertex> triangles;  // three vertices each
 
-    // Text: the string, the glyph height in output units, and its place in `quad`.
+    // Text: the string, the glyph height in output units (and what it is with no element
+    // scaled), and its place in `quad`.
     std::string text;
     float fontSize = 0.0f;
+    float restFontSize = 0.0f;
     TextAnchor alignment = TextAnchor::MiddleCenter;
 };
 
@@ -95,10 +101,18 @@ struct UiDrawOptions {
 // inside a canvas parents before children and earlier siblings first; fully transparent
 // graphics and empty texts are left out.
 UiDrawList BuildUiDrawList(const Scene& scene, const UiDrawOptions& options = {});
+// The items of one root canvas, as BuildUiDrawList lists them, appended to `items`.
+void BuildCanvasItems(const Canvas& canvas, const UiDrawOptions& options,
+                      std::vector<UiDrawItem>& items);
 
 // The world items seen through a camera, turned into screen items (pixels, origin bottom left)
 // and put before the screen items, farthest canvas first (a canvas keeps its own order). Items
 // reaching behind the camera are dropped.
 void ProjectWorldItems(UiDrawList& list, const Mat4& viewProjection, Vec2 viewportPixels);
+// One world item seen through the camera, as ProjectWorldItems turns it; false (and the item
+// is not to be drawn) when part of it is behind the camera. `depth` is its canvas's distance
+// along the view, the same for every item of one canvas.
+bool ProjectWorldItem(UiDrawItem& item, const Mat4& viewProjection, Vec2 viewportPixels,
+                      float& depth);
 
 }  // namespace engine

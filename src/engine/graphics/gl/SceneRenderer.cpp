@@ -100,9 +100,8 @@ void SceneRenderer::Build(Scene& scene, RenderFrame& frame) {
     }
 
     // The overlay draws from the quads: no triangles.
-    UiDrawList ui = BuildUiDrawList(scene, {.triangles = false, .shapes = &uiShapes_});
-    ProjectWorldItems(ui, frame.projection * frame.view, Vec2(frame.viewport));
-    overlay_.Append(ui, frame.overlay);
+    const auto& canvases = uiDraws_.Update(scene, {.triangles = false, .shapes = &uiShapes_});
+    overlay_.Append(canvases, frame.projection * frame.view, Vec2(frame.viewport), frame.overlay);
 }
 
 }  // namespace engine

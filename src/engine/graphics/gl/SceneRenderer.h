@@ -11,6 +11,7 @@
 #include "engine/render/RenderAssets.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/ShaderGlobals.h"
+#include "engine/ui/UiDrawCache.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/gl/UiOverlay.h"
 
@@ -37,6 +38,8 @@ class SceneRenderer {
     // while that scene lives.
     const ShaderGlobals& globals() const { return *globals_; }
     UiOverlay& overlay() { return overlay_; }
+    // The canvases' kept draw items (which were built again in the last Build).
+    const UiDrawCache& uiDraws() const { return uiDraws_; }
 
   private:
     void SyncMaterials(const MaterialLibrary& library);
@@ -46,6 +49,7 @@ class SceneRenderer {
     RenderAssets assets_;  // before the overlay, which frees its textures in it
     UiOverlay overlay_;
     UiShapeCache uiShapes_;
+    UiDrawCache uiDraws_;
     std::array<MeshHandle, kPrimitiveMeshNames.size()> primitives_{};
     std::vector<MaterialHandle> materials_;  // by MaterialId of the library last built
     std::unordered_map<std::string, MeshHandle> keyedMeshes_;  // by MeshDataRenderer::meshKey

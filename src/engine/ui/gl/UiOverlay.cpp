@@ -85,8 +85,8 @@ UiOverlay::UiOverlay(RenderAssets& assets, std::string fontPath)
     FontOfSize(32);  // fails here, once, when the font is missing
 }
 
-int UiOverlay::RasterSize(int wanted, bool projected) {
-    if (!projected || wanted < kWorldTextSizes[0]) return std::min(wanted, kMaxTextPixels);
+int UiOverlay::RasterSize(int wanted, bool passing) {
+    if (!passing || wanted < kWorldTextSizes[0]) return std::min(wanted, kMaxTextPixels);
     int fixed = kWorldTextSizes[0];
     for (const int size : kWorldTextSizes)
         if (size <= wanted) fixed = size;
@@ -106,13 +106,79 @@ void UiOverlay::Append(const UiDrawList& list, std::vector<OverlayQuad>& overlay
 
 bool UiOverlay::AppendAll(const UiDrawList& list, std::vector<OverlayQuad>& overlay) {
     bool fitted = true;
-    for (const UiDrawItem& item : list.items) {
-        if (item.space != UiSpace::Screen) continue;
-        if (item.kind == UiDrawKind::Text) {
-            fitted = AppendText(item, overlay) && fitted;
-        } else {
-            fitted = AppendImage(item, overlay) && fitted;
-        }
+    for (const UiDrawItem& item : list.items)
+        fitted = AppendItem(item, overlay) && fitted;
+    return fitted;
+}
+
+bool UiOverlay::AppendItem(const UiDrawItem& item, std::vector<OverlayQuad>& overlay) {
+    if (item.space != UiSpace::Screen) return true;
+    return item.kind == UiDrawKind::Text ? AppendText(item, overlay) : AppendImage(item, overlay);
+}
+
+void UiOverlay::Append(const std::vector<const UiCanvasDraw*>& canvases, const Mat4& viewProjection,
+                       Vec2 viewport, std::vector<OverlayQuad>& overlay) {
+    laidOut_ = 0;
+    for (auto& [id, laid] : laid_)
+        laid.seen = false;
+    // A full atlas starts over once (every canvas is laid out again); what still does not fit
+    // is left out this frame.
+    if (!LayOutAll(canvases, viewProjection, viewport)) {
+        StartOver();
+        LayOutAll(canvases, viewProjection, viewport);
+    }
+    worldOrder_.clear();
+    for (const UiCanvasDraw* draw : canvases) {
+        const Laid& laid = laid_[draw->id];
+        if (laid.world) worldOrder_.push_back(&laid);
+    }
+    std::stable_sort(worldOrder_.begin(), worldOrder_.end(),
+                     [](const Laid* a, const Laid* b) { return a->depth > b->depth; });
+    for (const Laid* laid : worldOrder_)
+        overlay.insert(overlay.end(), laid->quads.begin(), laid->quads.end());
+    for (const UiCanvasDraw* draw : canvases) {
+        const Laid& laid = laid_[draw->id];
+        if (!laid.world) overlay.insert(overlay.end(), laid.quads.begin(), laid.quads.end());
+    }
+    std::erase_if(laid_, [](const auto& entry) { return !entry.second.seen; });
+    atlas_.Publish();
+}
+
+bool UiOverlay::LayOutAll(const std::vector<const UiCanvasDraw*>& canvases,
+                          const Mat4& viewProjection, Vec2 viewport) {
+    bool fitted = true;
+    for (const UiCanvasDraw* draw : canvases) {
+        Laid& laid = laid_[draw->id];
+        laid.seen = true;
+        const bool stale =
+            laid.version != draw->version || laid.generation != generation_ ||
+            (laid.world && (laid.viewProjection != viewProjection || laid.viewport != viewport));
+        if (stale) fitted = LayOut(*draw, viewProjection, viewport, laid) && fitted;
+    }
+    return fitted;
+}
+
+bool UiOverlay::LayOut(const UiCanvasDraw& draw, const Mat4& viewProjection, Vec2 viewport,
+                       Laid& laid) {
+    ++laidOut_;
+    laid.version = draw.version;
+    laid.generation = generation_;
+    laid.viewProjection = viewProjection;
+    laid.viewport = viewport;
+    laid.world = !draw.items.empty() && draw.items.front().space == UiSpace::World;
+    laid.quads.clear();
+    bool fitted = true;
+    if (!laid.world) {
+        for (const UiDrawItem& item : draw.items)
+            fitted = AppendItem(item, laid.quads) && fitted;
+        return fitted;
+    }
+    projected_.assign(draw.items.begin(), draw.items.end());
+    for (UiDrawItem& item : projected_) {
+        float depth = 0.0f;
+        if (!ProjectWorldItem(item, viewProjection, viewport, depth)) continue;
+        laid.depth = depth;
+        fitted = AppendItem(item, laid.quads) && fitted;
     }
     return fitted;
 }
@@ -121,6 +187,7 @@ void UiOverlay::StartOver() {
     atlas_.Clear();
     shapes_.clear();
     glyphs_.clear();
+    ++generation_;
 }
 
 bool UiOverlay::AppendImage(const UiDrawItem& item, std::vector<OverlayQuad>& overlay) {
@@ -164,11 +231,28 @@ bool UiOverlay::AppendImage(const UiDrawItem& item, std::vector<OverlayQuad>& ov
 bool UiOverlay::AppendText(const UiDrawItem& item, std::vector<OverlayQuad>& overlay) {
     const int wanted = static_cast<int>(std::lround(item.fontSize));
     if (wanted < 1) return true;
-    const int pixelSize = RasterSize(wanted, item.projected);
+    // A text whose size is passing (seen in the world, or scaled on screen) takes the fixed
+    // sizes, so that its changing size rasterises few new glyphs.
+    const bool passing = item.projected || item.scaled;
+    const int pixelSize = RasterSize(wanted, passing);
     // A text drawn at its own size keeps whole pixels; a scaled one takes the size asked for.
     const float scale =
-        item.projected || wanted > pixelSize ? item.fontSize / static_cast<float>(pixelSize) : 1.0f;
-
+        passing || wanted > pixelSize ? item.fontSize / static_cast<float>(pixelSize) : 1.0f;
+    // The sizes such a text may pass through next, rasterised with the first glyph it lacks: a
+    // world text's neighbours (the camera moves it across the view, nearer and farther), and
+    // for a screen text scaled for a moment (popping in from nothing) the sizes up to its size
+    // at rest, and that size itself. Large sizes take much of the atlas and are left until met.
+    Prefetch also;
+    if (passing) {
+        also.from = pixelSize * 2 / 3;
+        also.to = std::min(pixelSize * 3 / 2, kLargestPrefetch);
+    }
+    if (item.scaled && !item.projected) {
+        const int rest = std::min(static_cast<int>(std::lround(item.restFontSize)), kMaxTextPixels);
+        also.from = std::min(also.from, pixelSize);
+        also.to = std::max(also.to, std::min(rest + rest / 4, kLargestPrefetch));  // overshoot
+        also.exact = rest;
+    }
     struct Placed {
         const Glyph* glyph;
         int x;
@@ -182,7 +266,7 @@ bool UiOverlay::AppendText(const UiDrawItem& item, std::vector<OverlayQuad>& ove
     const std::string_view text = item.text;
     for (std::size_t at = 0; at < text.size();) {
         const char32_t cp = NextCodePoint(text, at);
-        const Glyph* glyph = GlyphOf(pixelSize, cp);
+        const Glyph* glyph = GlyphOf(pixelSize, cp, also);
         if (!glyph) {
             fitted = false;
             continue;
@@ -224,10 +308,29 @@ const UiAtlas::Region* UiOverlay::ShapeRegion(const std::string& sprite) {
     return &shapes_.emplace(sprite, *region).first->second;
 }
 
-const UiOverlay::Glyph* UiOverlay::GlyphOf(int pixelSize, char32_t codePoint) {
-    const std::uint64_t key = (static_cast<std::uint64_t>(pixelSize) << 32) | codePoint;
-    const auto found = glyphs_.find(key);
+const UiOverlay::Glyph* UiOverlay::GlyphOf(int pixelSize, char32_t codePoint,
+                                           const Prefetch& also) {
+    const auto key = [codePoint](int size) {
+        return (static_cast<std::uint64_t>(size) << 32) | codePoint;
+    };
+    const auto found = glyphs_.find(key(pixelSize));
     if (found != glyphs_.end()) return &found->second;
+    const Glyph* glyph = MakeGlyph(pixelSize, codePoint);
+    if (!glyph) return nullptr;
+    auto prefetch = [&](int size) {
+        if (size >= 1 && !glyphs_.contains(key(size))) MakeGlyph(size, codePoint);
+    };
+    // Below the smallest fixed size every size is its own.
+    for (int size = std::max(also.from, 1); size < kWorldTextSizes[0] && size <= also.to; ++size)
+        prefetch(size);
+    for (const int size : kWorldTextSizes)
+        if (size >= also.from && size <= also.to) prefetch(size);
+    if (also.exact > 0) prefetch(also.exact);
+    return glyph;
+}
+
+const UiOverlay::Glyph* UiOverlay::MakeGlyph(int pixelSize, char32_t codePoint) {
+    const std::uint64_t key = (static_cast<std::uint64_t>(pixelSize) << 32) | codePoint;
     const Font& font = FontOfSize(pixelSize);
     Glyph glyph;
     if (const auto placement = font.placement(codePoint)) {

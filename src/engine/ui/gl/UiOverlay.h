@@ -10,6 +10,7 @@
 #include "engine/platform/Font.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/RenderFrame.h"
+#include "engine/ui/UiDrawCache.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/gl/UiAtlas.h"
 
@@ -21,6 +22,11 @@ namespace engine {
 // rasterised once per pixel size. A text seen in the world changes size as the camera moves, so
 // it is rasterised at the nearest smaller of a few fixed sizes and scaled up (scaling down would
 // drop thin strokes): walking adds no glyphs.
+// A screen text scaled by its element (popping in, say) is drawn the same way while it is. Such
+// a text's glyphs are rasterised, the first time it needs them, at the sizes it may pass through
+// next too (a world text: two thirds to one and a half its size; a scaled one: up to its size at
+// rest and that size itself): as the camera moves or the text grows it finds them there, and the
+// atlas is not sent again in a frame where no text changed.
 // When the atlas is full it starts over, so it never grows. The overlay has no rotation, so a
 // rotated item is drawn upright around its centre, and its radial fill always turns clockwise
 // from twelve o'clock. World items must be projected first (ProjectWorldItems); any left are
@@ -29,6 +35,7 @@ class UiOverlay {
   public:
     static constexpr int kSpriteTextureSize = 128;
     static constexpr int kMaxTextPixels = 128;
+    static constexpr int kLargestPrefetch = 64;
     // A quarter apart, so that no text is stretched by more than that.
     static constexpr int kWorldTextSizes[] = {
         4, 5, 6, 7, 8, 10, 12, 14, 16, 20, 24, 28, 32, 40, 48, 56, 64, 80, 96, 112, kMaxTextPixels};
@@ -43,10 +50,19 @@ class UiOverlay {
 
     // Appends the list's screen items to the frame's overlay, in order.
     void Append(const UiDrawList& list, std::vector<OverlayQuad>& overlay);
+    // Appends the canvases' items (UiDrawCache): the world canvases seen through the camera
+    // first, farthest first, then the screen canvases in order, as ProjectWorldItems orders a
+    // list. The quads of each canvas are kept: a canvas whose items are unchanged (and, for a
+    // world canvas, seen through the same camera and viewport) adds the quads it added last.
+    void Append(const std::vector<const UiCanvasDraw*>& canvases, const Mat4& viewProjection,
+                Vec2 viewport, std::vector<OverlayQuad>& overlay);
+    // Canvases the last Append laid out afresh rather than taking their kept quads.
+    int laidOut() const { return laidOut_; }
 
     const UiAtlas& atlas() const { return atlas_; }
-    // The pixel size a text of that wanted size is rasterised at.
-    static int RasterSize(int wanted, bool projected);
+    // The pixel size a text of that wanted size is rasterised at: itself, or for a text whose
+    // size is passing (seen in the world, scaled on screen) the nearest smaller fixed size.
+    static int RasterSize(int wanted, bool passing);
 
   private:
     struct Glyph {
@@ -58,11 +74,34 @@ class UiOverlay {
         bool provided = false;
     };
 
+    // A canvas's quads as last laid out, and what they were laid out from.
+    struct Laid {
+        std::uint64_t version = 0;
+        int generation = -1;
+        bool world = false;
+        Mat4 viewProjection{0.0f};
+        Vec2 viewport{0.0f};
+        float depth = 0.0f;
+        std::vector<OverlayQuad> quads;
+        bool seen = false;
+    };
+
     bool AppendAll(const UiDrawList& list, std::vector<OverlayQuad>& overlay);
+    bool LayOutAll(const std::vector<const UiCanvasDraw*>& canvases, const Mat4& viewProjection,
+                   Vec2 viewport);
+    bool LayOut(const UiCanvasDraw& draw, const Mat4& viewProjection, Vec2 viewport, Laid& laid);
+    bool AppendItem(const UiDrawItem& item, std::vector<OverlayQuad>& overlay);
     bool AppendImage(const UiDrawItem& item, std::vector<OverlayQuad>& overlay);
     bool AppendText(const UiDrawItem& item, std::vector<OverlayQuad>& overlay);
     const UiAtlas::Region* ShapeRegion(const std::string& sprite);
-    const Glyph* GlyphOf(int pixelSize, char32_t codePoint);
+    // Fixed sizes from `from` to `to`, and the size `exact`, to rasterise with a missing glyph.
+    struct Prefetch {
+        int from = 0;
+        int to = 0;
+        int exact = 0;
+    };
+    const Glyph* GlyphOf(int pixelSize, char32_t codePoint, const Prefetch& also);
+    const Glyph* MakeGlyph(int pixelSize, char32_t codePoint);
     const Font& FontOfSize(int pixelSize);
     void StartOver();
 
@@ -73,6 +112,11 @@ class UiOverlay {
     std::unordered_map<std::string, UiAtlas::Region> shapes_;
     std::map<int, std::unique_ptr<Font>> fonts_;
     std::unordered_map<std::uint64_t, Glyph> glyphs_;  // by pixel size and code point
+    std::unordered_map<std::uint64_t, Laid> laid_;     // by UiCanvasDraw::id
+    std::vector<const Laid*> worldOrder_;
+    std::vector<UiDrawItem> projected_;
+    int generation_ = 0;  // moves on each time the atlas starts over
+    int laidOut_ = 0;
 };
 
 }  // namespace engine

@@ -197,7 +197,25 @@ TEST(UiOverlay, WorldTextsAreRasterisedAtAFewSizesSoMovingTheCameraAddsNoGlyphs)
         EXPECT_NEAR(ratio, widthPerSize, widthPerSize * 0.08f)
             << "scaled to the size asked for, " << size;
     }
-    EXPECT_EQ(overlay.atlas().publishCount(), 2) << "one upload per fixed size";
+    EXPECT_EQ(overlay.atlas().publishCount(), 1) << "the sizes next to it come with the first";
+
+    // A screen text popping in grows from nothing to a little past its size at rest and back:
+    // the first frame rasterises every size it passes through, and its size at rest.
+    UiDrawItem& popping = list.items.front();
+    popping.projected = false;
+    popping.scaled = true;
+    popping.text = "QUEST";
+    popping.restFontSize = 30.0f;
+    const int published = overlay.atlas().publishCount();
+    for (float share = 0.05f; share < 1.1f; share += 0.05f) {
+        popping.fontSize = popping.restFontSize * share;
+        quads.clear();
+        overlay.Append(list, quads);
+    }
+    popping.scaled = false;
+    popping.fontSize = popping.restFontSize;
+    overlay.Append(list, quads);
+    EXPECT_EQ(overlay.atlas().publishCount(), published + 1);
 }
 
 TEST(UiOverlay, AFullAtlasStartsOverAndKeepsDrawingEveryText) {
