@@ -26,9 +26,13 @@ function(lk_area name)
   set_property(GLOBAL APPEND PROPERTY LK_GAME_AREAS ${name})
 endfunction()
 
-# lk_test(NAME DIR <dir> DEPS <targets...>): one GoogleTest program from every .cpp under <dir>.
+# lk_test(NAME DIR <dir> [TIMEOUT <s>] DEPS <targets...>): one GoogleTest program from every .cpp
+# under <dir>; each test may run TIMEOUT seconds (300 unless said).
 function(lk_test name)
-  cmake_parse_arguments(T "" "DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(T "" "DIR;TIMEOUT" "DEPS" ${ARGN})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${T_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -38,7 +42,7 @@ function(lk_test name)
   target_link_libraries(${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_compile_definitions(${name} PRIVATE LK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              LK_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${T_TIMEOUT})
 endfunction()
 
 # lk_bench(NAME SOURCES <files...> DEPS <targets...>)
