@@ -261,6 +261,7 @@ void Scene::RemoveMarked() {
                            [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
             list.end());
         ++c->owner_->componentsVersion_;
+        ++componentsVersion_;
         MarkOrderDirty();
     }
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactListener.h"
 #include "engine/physics/Rigidbody.h"
@@ -22,6 +23,11 @@ bool IsFinite(const Aabb& box) {
 // A collider scaled to nothing (a point) touches nothing; a broken transform neither.
 bool CanTouch(const Aabb& box) {
     return IsFinite(box) && box.min != box.max;
+}
+
+bool Inside(const Aabb& box, const Aabb& bounds) {
+    return glm::all(glm::greaterThanEqual(box.min, bounds.min)) &&
+           glm::all(glm::lessThanEqual(box.max, bounds.max));
 }
 
 // A collider counts as gone from the moment it or its object is marked for destruction.
@@ -166,7 +172,7 @@ void PhysicsWorld::Check() {
     }
 }
 
-void PhysicsWorld::FixedStep(Scene&, float) {
+void PhysicsWorld::FixedStep(Scene& scene, float) {
     Check();
     if (4 * changed_.size() > order_.size() ||
         changedNow_.size() * changed_.size() > kMostChangedPairs) {
@@ -178,8 +184,23 @@ void PhysicsWorld::FixedStep(Scene&, float) {
     CompareWithLastStep(found_, events_);
     contacts_.swap(found_);
     // Callbacks may end contacts or add colliders; neither touches the events.
+    FindHeard(scene);
     for (std::size_t i = 0; i < events_.size(); ++i)
-        Deliver(events_[i]);
+        if (!Unheard(scene, events_[i].contact)) Deliver(events_[i]);
+}
+
+void PhysicsWorld::FindHeard(const Scene& scene) {
+    if (heardVersion_ == scene.componentsVersion()) return;
+    heardVersion_ = scene.componentsVersion();
+    for (Record& r : records_)
+        if (r.collider) r.heard = !r.collider->listeners_.Of(*r.object).empty();
+}
+
+// Many trigger zones overlap others that nobody listens to; so long as no component has come or
+// gone since FindHeard, their events are passed over without looking at either side.
+bool PhysicsWorld::Unheard(const Scene& scene, const Contact& c) const {
+    return heardVersion_ == scene.componentsVersion() && !records_[c.slotA].heard &&
+           !records_[c.slotB].heard;
 }
 
 bool PhysicsWorld::MakesContact(const Record& a, const Record& b, Kind& kind) const {
@@ -224,6 +245,7 @@ void PhysicsWorld::Rebuild(std::vector<Contact>& out) {
     changed_.clear();
     changedNow_.clear();
     index_.Build(boxes_);
+    ++indexBuild_;
     touching_.clear();
     for (const auto& [i, j] : index_.FindPairs(wanted_))
         Test(indexSlots_[i], indexSlots_[j]);
@@ -255,12 +277,18 @@ void PhysicsWorld::Update(std::vector<Contact>& out) {
     }
     // ...and the rest are in the index as they are now.
     for (const std::uint32_t slot : movers_) {
-        const Record& m = records_[slot];
-        index_.Query(m.box, [&](std::uint32_t i) {
-            const std::uint32_t other = indexSlots_[i];
+        Record& m = records_[slot];
+        if (m.nearBuild != indexBuild_ || !Inside(m.box, m.near)) {
+            m.near = {m.box.min - Vec3(kNearMargin), m.box.max + Vec3(kNearMargin)};
+            m.nearBuild = indexBuild_;
+            m.nearSlots.clear();
+            index_.Query(m.near, [&](std::uint32_t i) { m.nearSlots.push_back(indexSlots_[i]); });
+        }
+        for (const std::uint32_t other : m.nearSlots) {
             const Record& o = records_[other];
-            if (!o.changed && (m.wanted() || o.wanted())) Test(slot, other);
-        });
+            if (!o.changed && (m.wanted() || o.wanted()) && Overlaps(m.box, o.box))
+                Test(slot, other);
+        }
     }
     std::sort(touching_.begin(), touching_.end(), Before);
     out.clear();
@@ -331,7 +359,7 @@ void PhysicsWorld::Deliver(const Event& event) {
     // Colliders stay where they are while they are registered, wherever their slots go.
     Collider& a = *records_[c.slotA].collider;
     Collider& b = *records_[c.slotB].collider;
-    // Many trigger zones overlap others that nobody listens to.
+    // Once a component has come or gone, the sides' own lists tell.
     if (a.listeners_.Of(a.gameObject()).empty() && b.listeners_.Of(b.gameObject()).empty()) return;
     if (!live()) return;
     // Only a callback can change what is live, so check again after each one.

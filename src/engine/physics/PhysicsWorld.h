@@ -84,6 +84,13 @@ class PhysicsWorld final : public SceneModule {
         std::uint32_t generation = 0;
         bool trigger = false;
         bool takesPart = false;
+        // What of the index lies within `near` (the box grown by kNearMargin), as of build
+        // nearBuild: while the box stays inside, those are all the index may hold that it meets.
+        Aabb near;
+        std::uint64_t nearBuild = 0;
+        std::vector<std::uint32_t> nearSlots;
+        // Its object has a ContactListener, as of heardVersion_ (true when not known).
+        bool heard = true;
         // Changed since the index was built, or not in it: the index does not answer for it.
         bool changed = false;
         // Changed since the last step: its pairs are tested again.
@@ -126,6 +133,8 @@ class PhysicsWorld final : public SceneModule {
     }
     void CompareWithLastStep(const std::vector<Contact>& now, std::vector<Event>& events) const;
     bool Live(std::uint32_t slot, std::uint64_t serial, std::uint32_t generation) const;
+    void FindHeard(const Scene& scene);
+    bool Unheard(const Scene& scene, const Contact& c) const;
     void Deliver(const Event& event);
     static void Call(ContactListener& listener, Kind kind, Phase phase, Collider& other);
 
@@ -135,6 +144,8 @@ class PhysicsWorld final : public SceneModule {
     // Slots in registration order.
     std::vector<std::uint32_t> order_;
     std::vector<Contact> contacts_;
+    // The scene's components version the records' `heard` were found at.
+    std::uint64_t heardVersion_ = ~std::uint64_t(0);
     // Enabled bodies by object, in the order they were enabled; counts of the changes to it.
     std::unordered_map<const GameObject*, std::vector<Ref<Rigidbody>>> bodiesByObject_;
     std::uint64_t bodiesEpoch_ = 0;
@@ -144,6 +155,8 @@ class PhysicsWorld final : public SceneModule {
     // since the last step.
     GridBroadPhase index_;
     std::vector<std::uint32_t> indexSlots_;
+    std::uint64_t indexBuild_ = 0;
+    static constexpr float kNearMargin = 1.0f;
     std::vector<std::uint32_t> changed_;
     std::vector<std::uint32_t> changedNow_;
     // Past this many tests of the colliders changed since the last step against those changed
