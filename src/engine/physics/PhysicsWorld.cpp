@@ -30,12 +30,13 @@ bool Inside(const Aabb& box, const Aabb& bounds) {
            glm::all(glm::lessThanEqual(box.max, bounds.max));
 }
 
-// A collider counts as gone from the moment it or its object is marked for destruction.
-bool Present(const Collider* c) {
-    return c && c->isActiveAndEnabled() && !c->gameObject().destroyRequested();
-}
-
 }  // namespace
+
+inline bool PhysicsWorld::Present(const Record& r) {
+    const Collider* c = r.collider;
+    return c && c->enabled() && !c->destroyRequested() && r.object->activeInHierarchy() &&
+           !r.object->destroyRequested();
+}
 
 PhysicsWorld::PhysicsWorld(float cellSize) : index_(cellSize) {}
 
@@ -69,9 +70,11 @@ void PhysicsWorld::Register(Collider& collider) {
         listedNow = records_[slot].changedNow;
     } else {
         records_.emplace_back();
+        near_.emplace_back();
     }
     Record& r = records_[slot];
     r = Record{};
+    near_[slot].build = 0;
     r.serial = collider.serial_;
     r.collider = &collider;
     r.object = &collider.gameObject();
@@ -146,27 +149,31 @@ void PhysicsWorld::Check() {
         Record& r = records_[slot];
         Collider* c = r.collider;
         if (!c) continue;
-        // Present(), without the calls: this runs over every collider every step.
-        const bool present = c->enabled() && !c->destroyRequested() &&
-                             r.object->activeInHierarchy() && !r.object->destroyRequested();
-        const Collider::Placed* placed = present ? &c->placed() : nullptr;
-        const bool takesPart = placed && CanTouch(placed->box);
+        const bool present = Present(r);
+        bool reshaped = false;
+        if (present) {
+            const Collider::Placed& placed = c->placed();
+            if (c->placedStamp_ != r.placedStamp) {
+                reshaped = true;
+                r.placedStamp = c->placedStamp_;
+                r.shape = &placed.shape;
+                r.box = placed.box;
+                r.canTouch = CanTouch(placed.box);
+            }
+        }
+        const bool takesPart = present && r.canTouch;
         bool changed = takesPart != r.takesPart || c->contactGeneration() != r.generation ||
-                       c->isTrigger != r.trigger;
+                       c->isTrigger != r.trigger || (takesPart && reshaped);
         r.takesPart = takesPart;
         r.generation = c->contactGeneration();
         r.trigger = c->isTrigger;
         // A moved transform may have a new parent, so another body.
         const std::uint32_t version = r.transform->worldVersion();
-        if (takesPart && (changed || bodies || c->placedStamp_ != r.placedStamp ||
-                          version != r.transformVersion)) {
+        if (takesPart && (changed || bodies || version != r.transformVersion)) {
             const Rigidbody* body = BodyOf(*r.object);
-            changed = changed || body != r.body || c->placedStamp_ != r.placedStamp;
-            r.transformVersion = version;
+            changed = changed || body != r.body;
             r.body = body;
-            r.placedStamp = c->placedStamp_;
-            r.box = placed->box;
-            r.shape = &placed->shape;
+            r.transformVersion = version;
         }
         if (changed) MarkChangedNow(slot);
     }
@@ -277,14 +284,15 @@ void PhysicsWorld::Update(std::vector<Contact>& out) {
     }
     // ...and the rest are in the index as they are now.
     for (const std::uint32_t slot : movers_) {
-        Record& m = records_[slot];
-        if (m.nearBuild != indexBuild_ || !Inside(m.box, m.near)) {
-            m.near = {m.box.min - Vec3(kNearMargin), m.box.max + Vec3(kNearMargin)};
-            m.nearBuild = indexBuild_;
-            m.nearSlots.clear();
-            index_.Query(m.near, [&](std::uint32_t i) { m.nearSlots.push_back(indexSlots_[i]); });
+        const Record& m = records_[slot];
+        Near& near = near_[slot];
+        if (near.build != indexBuild_ || !Inside(m.box, near.box)) {
+            near.box = {m.box.min - Vec3(kNearMargin), m.box.max + Vec3(kNearMargin)};
+            near.build = indexBuild_;
+            near.slots.clear();
+            index_.Query(near.box, [&](std::uint32_t i) { near.slots.push_back(indexSlots_[i]); });
         }
-        for (const std::uint32_t other : m.nearSlots) {
+        for (const std::uint32_t other : near.slots) {
             const Record& o = records_[other];
             if (!o.changed && (m.wanted() || o.wanted()) && Overlaps(m.box, o.box))
                 Test(slot, other);
@@ -343,8 +351,8 @@ void PhysicsWorld::Call(ContactListener& listener, Kind kind, Phase phase, Colli
 
 bool PhysicsWorld::Live(std::uint32_t slot, std::uint64_t serial, std::uint32_t generation) const {
     if (slot >= records_.size() || records_[slot].serial != serial) return false;
-    const Collider* c = records_[slot].collider;
-    return Present(c) && c->contactGeneration() == generation;
+    const Record& r = records_[slot];
+    return Present(r) && r.collider->contactGeneration() == generation;
 }
 
 void PhysicsWorld::Deliver(const Event& event) {
@@ -383,8 +391,9 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& centre, float rad
     const Shape probe = Sphere{centre, radius};
     const Aabb probeBox = BoundsOf(probe);
     for (const std::uint32_t slot : order_) {
-        Collider* c = records_[slot].collider;
-        if (!Present(c)) continue;
+        const Record& r = records_[slot];
+        if (!Present(r)) continue;
+        Collider* c = r.collider;
         const Collider::Placed& placed = c->placed();
         if (CanTouch(placed.box) && Overlaps(probeBox, placed.box) && Overlaps(probe, placed.shape))
             out.push_back(c);

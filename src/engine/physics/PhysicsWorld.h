@@ -76,26 +76,33 @@ class PhysicsWorld final : public SceneModule {
         Collider* collider = nullptr;
         const GameObject* object = nullptr;
         const Transform* transform = nullptr;
-        const Shape* shape = nullptr;  // the collider's own, unchanged until the contacts are found
         const Rigidbody* body = nullptr;
-        Aabb box;
         std::uint32_t placedStamp = 0;
         std::uint32_t transformVersion = 0;
         std::uint32_t generation = 0;
         bool trigger = false;
         bool takesPart = false;
-        // What of the index lies within `near` (the box grown by kNearMargin), as of build
-        // nearBuild: while the box stays inside, those are all the index may hold that it meets.
-        Aabb near;
-        std::uint64_t nearBuild = 0;
-        std::vector<std::uint32_t> nearSlots;
+        bool canTouch = false;  // of the shape with placedStamp
         // Its object has a ContactListener, as of heardVersion_ (true when not known).
         bool heard = true;
         // Changed since the index was built, or not in it: the index does not answer for it.
         bool changed = false;
         // Changed since the last step: its pairs are tested again.
         bool changedNow = false;
+        const Shape* shape = nullptr;  // the collider's own, unchanged until the contacts are found
+        Aabb box;
         bool wanted() const { return trigger || body; }
+    };
+    // A collider counts as gone from the moment it or its object is marked for destruction.
+    // As isActiveAndEnabled(), without the call: this runs over every collider every step.
+    static bool Present(const Record& r);
+    // What of the index lies within `box` (a mover's box grown by kNearMargin), as of the
+    // index's build `build`: while the mover's box stays inside, that is all of the index it can
+    // meet.
+    struct Near {
+        Aabb box;
+        std::uint64_t build = 0;
+        std::vector<std::uint32_t> slots;
     };
     struct Contact {
         std::uint64_t serialA;  // the lower registration index
@@ -140,6 +147,7 @@ class PhysicsWorld final : public SceneModule {
 
     std::uint64_t nextSerial_ = 1;
     std::vector<Record> records_;
+    std::vector<Near> near_;  // by slot, as records_
     std::vector<std::uint32_t> freeSlots_;
     // Slots in registration order.
     std::vector<std::uint32_t> order_;
