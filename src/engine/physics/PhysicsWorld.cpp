@@ -184,11 +184,11 @@ void PhysicsWorld::FixedStep(Scene& scene, float) {
     if (4 * changed_.size() > order_.size() ||
         changedNow_.size() * changed_.size() > kMostChangedPairs) {
         Rebuild(found_);
+        events_.clear();
+        CompareWithLastStep(found_, events_);
     } else {
-        Update(found_);
+        Update(found_, events_);
     }
-    events_.clear();
-    CompareWithLastStep(found_, events_);
     contacts_.swap(found_);
     // Callbacks may end contacts or add colliders; neither touches the events.
     FindHeard(scene);
@@ -260,7 +260,7 @@ void PhysicsWorld::Rebuild(std::vector<Contact>& out) {
     out.swap(touching_);
 }
 
-void PhysicsWorld::Update(std::vector<Contact>& out) {
+void PhysicsWorld::Update(std::vector<Contact>& out, std::vector<Event>& events) {
     // Only a pair with a side changed since the last step can have changed. The others changed
     // since the index was built are not in it as they are now: those are tested one by one...
     movers_.clear();
@@ -299,15 +299,34 @@ void PhysicsWorld::Update(std::vector<Contact>& out) {
         }
     }
     std::sort(touching_.begin(), touching_.end(), Before);
+    // The contacts now are the unchanged pairs of the last step and those just found, both in
+    // delivery order; merging them with the last step's gives the events as
+    // CompareWithLastStep would.
     out.clear();
-    auto found = touching_.begin();
-    for (const Contact& c : contacts_) {
-        if (records_[c.slotA].changedNow || records_[c.slotB].changedNow) continue;
-        for (; found != touching_.end() && Before(*found, c); ++found)
-            out.push_back(*found);
-        out.push_back(c);
+    events.clear();
+    const std::vector<Contact>& before = contacts_;
+    const std::vector<Contact>& found = touching_;
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < before.size() || j < found.size()) {
+        if (j == found.size() || (i < before.size() && Before(before[i], found[j]))) {
+            const Contact& c = before[i++];
+            if (records_[c.slotA].changedNow || records_[c.slotB].changedNow) {
+                events.push_back({Phase::Exit, c});
+            } else {
+                out.push_back(c);
+                if (c.kind == Kind::Trigger) events.push_back({Phase::Stay, c});
+            }
+        } else if (i == before.size() || Before(found[j], before[i])) {
+            out.push_back(found[j]);
+            events.push_back({Phase::Enter, found[j++]});
+        } else {
+            out.push_back(found[j]);
+            if (found[j].kind == Kind::Trigger) events.push_back({Phase::Stay, found[j]});
+            ++i;
+            ++j;
+        }
     }
-    out.insert(out.end(), found, touching_.end());
     for (const std::uint32_t slot : changedNow_)
         records_[slot].changedNow = false;
     changedNow_.clear();

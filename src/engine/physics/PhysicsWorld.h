@@ -129,7 +129,7 @@ class PhysicsWorld final : public SceneModule {
     void MarkChanged(std::uint32_t slot);
     void MarkChangedNow(std::uint32_t slot);
     void Rebuild(std::vector<Contact>& out);
-    void Update(std::vector<Contact>& out);
+    void Update(std::vector<Contact>& out, std::vector<Event>& events);
     void Test(std::uint32_t slotA, std::uint32_t slotB);
     bool MakesContact(const Record& a, const Record& b, Kind& kind) const;
     // Delivery order: by registration, the lower side first (a pair has one kind at a time).
