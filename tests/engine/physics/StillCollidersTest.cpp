@@ -298,22 +298,28 @@ struct Model {
     }
 
     std::set<Touch> Expected() const {
-        std::vector<Collider*> live;
+        struct Live {
+            const Collider* collider;
+            const Rigidbody* body;
+            Shape shape;
+            Aabb box;
+        };
+        std::vector<Live> live;
         for (GameObject* o : objects)
-            if (o && o->GetComponent<Collider>()->isActiveAndEnabled())
-                live.push_back(o->GetComponent<Collider>());
+            if (const Collider* c = o ? o->GetComponent<Collider>() : nullptr;
+                c && c->isActiveAndEnabled())
+                live.push_back({c, c->attachedRigidbody(), c->worldShape(), c->bounds()});
         std::set<Touch> out;
         for (std::size_t i = 0; i < live.size(); ++i)
             for (std::size_t j = i + 1; j < live.size(); ++j) {
-                const Collider& a = *live[i];
-                const Collider& b = *live[j];
-                const Rigidbody* ra = a.attachedRigidbody();
-                const Rigidbody* rb = b.attachedRigidbody();
-                if (ra && ra == rb) continue;
-                const bool trigger = a.isTrigger || b.isTrigger;
-                if (!trigger && !ra && !rb) continue;
-                if (Overlaps(a.worldShape(), b.worldShape()))
-                    out.insert(MakeTouch(a.gameObject().name(), b.gameObject().name(), trigger));
+                const Live& a = live[i];
+                const Live& b = live[j];
+                if (a.body && a.body == b.body) continue;
+                const bool trigger = a.collider->isTrigger || b.collider->isTrigger;
+                if (!trigger && !a.body && !b.body) continue;
+                if (Overlaps(a.box, b.box) && Overlaps(a.shape, b.shape))
+                    out.insert(MakeTouch(a.collider->gameObject().name(),
+                                         b.collider->gameObject().name(), trigger));
             }
         return out;
     }
