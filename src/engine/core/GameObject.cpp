@@ -8,7 +8,7 @@
 namespace engine {
 
 GameObject::GameObject(Scene& scene, std::string name)
-    : scene_(scene), name_(std::move(name)), transform_(*this) {}
+    : scene_(scene), transform_(*this), name_(std::move(name)) {}
 
 GameObject::~GameObject() = default;
 
@@ -102,6 +102,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     c.owner_ = this;
     components_.push_back(std::move(component));
     ++componentsVersion_;
+    ++scene_.componentsVersion_;
     scene_.MarkOrderDirty();
     if (activeInHierarchy_ && !scene_.loading()) scene_.Activate(c);
 }

@@ -118,15 +118,16 @@ class GameObject final : public Object {
     void RefreshActiveInHierarchy();
     void Detach(GameObject* child);
 
+    // The flags and the transform's version, read of many objects every frame, come first.
     Scene& scene_;
-    std::string name_;
-    Transform transform_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
+    std::uint32_t componentsVersion_ = 0;
     GameObject* parent_ = nullptr;
+    Transform transform_;
+    std::string name_;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;
-    std::uint32_t componentsVersion_ = 0;
 };
 
 }  // namespace engine

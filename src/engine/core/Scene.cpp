@@ -255,12 +255,14 @@ void Scene::RemoveMarked() {
     for (Component* c : components) {
         if (!c->life()->alive) continue;
         Retire(*c);
-        auto& list = c->owner_->components_;
+        GameObject& owner = *c->owner_;
+        auto& list = owner.components_;
         list.erase(
             std::remove_if(list.begin(), list.end(),
                            [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
             list.end());
-        ++c->owner_->componentsVersion_;
+        ++owner.componentsVersion_;
+        ++componentsVersion_;
         MarkOrderDirty();
     }
 

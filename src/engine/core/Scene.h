@@ -42,6 +42,8 @@ class Scene {
     void Clear();
 
     const std::vector<GameObject*>& roots() const { return roots_; }
+    // Moves on every time a component is added to or removed from any object.
+    std::uint64_t componentsVersion() const { return componentsVersion_; }
     std::size_t objectCount() const { return objects_.size(); }
     // Path of names from a root, joined by "/".
     GameObject* FindByPath(const std::string& path) const;
@@ -150,6 +152,7 @@ class Scene {
     std::vector<Component*> pendingComponents_;
     std::vector<std::function<void()>> deferred_;
     float fixedAccumulator_ = 0.0f;
+    std::uint64_t componentsVersion_ = 0;
     int loadDepth_ = 0;
 };
 

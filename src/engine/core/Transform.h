@@ -75,12 +75,12 @@ class Transform {
     const Transform* parentTransform() const;
 
     GameObject& owner_;
-    Vec3 localPosition_{0.0f};
-    Quat localRotation_ = IdentityQuat();
-    Vec3 localScale_{1.0f};
     // A world value is stale while its bit is set; a stale value is stale below it too.
     mutable std::uint8_t stale_ = kAll;
     std::uint32_t worldVersion_ = 0;
+    Vec3 localPosition_{0.0f};
+    Quat localRotation_ = IdentityQuat();
+    Vec3 localScale_{1.0f};
     mutable Mat4 world_{1.0f};
     mutable Vec3 worldPosition_{0.0f};
     mutable Quat worldRotation_ = IdentityQuat();

@@ -54,17 +54,18 @@ class Collider : public Component {
     void OnDisable() final;
     void OnDestroy() final;
 
+    // What the contact pass reads of every collider on every step comes first, together.
     std::uint64_t serial_ = 0;
     std::uint32_t slot_ = 0;
     std::uint32_t contactGeneration_ = 0;
-    ListenerList listeners_;
-    mutable Placed placed_{};
     mutable bool placedValid_ = false;
     mutable std::uint32_t placedVersion_ = 0;
     mutable ShapeFields placedFields_{};
     mutable Vec3 placedCenter_{0.0f};
     // Moves on each time the world shape comes out different.
     mutable std::uint32_t placedStamp_ = 0;
+    mutable Placed placed_{};
+    ListenerList listeners_;
 };
 
 }  // namespace engine

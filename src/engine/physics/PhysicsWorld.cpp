@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactListener.h"
 #include "engine/physics/Rigidbody.h"
@@ -24,12 +25,18 @@ bool CanTouch(const Aabb& box) {
     return IsFinite(box) && box.min != box.max;
 }
 
-// A collider counts as gone from the moment it or its object is marked for destruction.
-bool Present(const Collider* c) {
-    return c && c->isActiveAndEnabled() && !c->gameObject().destroyRequested();
+bool Inside(const Aabb& box, const Aabb& bounds) {
+    return glm::all(glm::greaterThanEqual(box.min, bounds.min)) &&
+           glm::all(glm::lessThanEqual(box.max, bounds.max));
 }
 
 }  // namespace
+
+inline bool PhysicsWorld::Present(const Record& r) {
+    const Collider* c = r.collider;
+    return c && c->enabled() && !c->destroyRequested() && r.object->activeInHierarchy() &&
+           !r.object->destroyRequested();
+}
 
 PhysicsWorld::PhysicsWorld(float cellSize) : index_(cellSize) {}
 
@@ -63,9 +70,11 @@ void PhysicsWorld::Register(Collider& collider) {
         listedNow = records_[slot].changedNow;
     } else {
         records_.emplace_back();
+        near_.emplace_back();
     }
     Record& r = records_[slot];
     r = Record{};
+    near_[slot].build = 0;
     r.serial = collider.serial_;
     r.collider = &collider;
     r.object = &collider.gameObject();
@@ -140,46 +149,65 @@ void PhysicsWorld::Check() {
         Record& r = records_[slot];
         Collider* c = r.collider;
         if (!c) continue;
-        // Present(), without the calls: this runs over every collider every step.
-        const bool present = c->enabled() && !c->destroyRequested() &&
-                             r.object->activeInHierarchy() && !r.object->destroyRequested();
-        const Collider::Placed* placed = present ? &c->placed() : nullptr;
-        const bool takesPart = placed && CanTouch(placed->box);
+        const bool present = Present(r);
+        bool reshaped = false;
+        if (present) {
+            const Collider::Placed& placed = c->placed();
+            if (c->placedStamp_ != r.placedStamp) {
+                reshaped = true;
+                r.placedStamp = c->placedStamp_;
+                r.shape = &placed.shape;
+                r.box = placed.box;
+                r.canTouch = CanTouch(placed.box);
+            }
+        }
+        const bool takesPart = present && r.canTouch;
         bool changed = takesPart != r.takesPart || c->contactGeneration() != r.generation ||
-                       c->isTrigger != r.trigger;
+                       c->isTrigger != r.trigger || (takesPart && reshaped);
         r.takesPart = takesPart;
         r.generation = c->contactGeneration();
         r.trigger = c->isTrigger;
         // A moved transform may have a new parent, so another body.
         const std::uint32_t version = r.transform->worldVersion();
-        if (takesPart && (changed || bodies || c->placedStamp_ != r.placedStamp ||
-                          version != r.transformVersion)) {
+        if (takesPart && (changed || bodies || version != r.transformVersion)) {
             const Rigidbody* body = BodyOf(*r.object);
-            changed = changed || body != r.body || c->placedStamp_ != r.placedStamp;
-            r.transformVersion = version;
+            changed = changed || body != r.body;
             r.body = body;
-            r.placedStamp = c->placedStamp_;
-            r.box = placed->box;
-            r.shape = &placed->shape;
+            r.transformVersion = version;
         }
         if (changed) MarkChangedNow(slot);
     }
 }
 
-void PhysicsWorld::FixedStep(Scene&, float) {
+void PhysicsWorld::FixedStep(Scene& scene, float) {
     Check();
     if (4 * changed_.size() > order_.size() ||
         changedNow_.size() * changed_.size() > kMostChangedPairs) {
         Rebuild(found_);
+        events_.clear();
+        CompareWithLastStep(found_, events_);
     } else {
-        Update(found_);
+        Update(found_, events_);
     }
-    events_.clear();
-    CompareWithLastStep(found_, events_);
     contacts_.swap(found_);
     // Callbacks may end contacts or add colliders; neither touches the events.
+    FindHeard(scene);
     for (std::size_t i = 0; i < events_.size(); ++i)
-        Deliver(events_[i]);
+        if (!Unheard(scene, events_[i].contact)) Deliver(events_[i]);
+}
+
+void PhysicsWorld::FindHeard(const Scene& scene) {
+    if (heardVersion_ == scene.componentsVersion()) return;
+    heardVersion_ = scene.componentsVersion();
+    for (Record& r : records_)
+        if (r.collider) r.heard = !r.collider->listeners_.Of(*r.object).empty();
+}
+
+// Many trigger zones overlap others that nobody listens to; so long as no component has come or
+// gone since FindHeard, their events are passed over without looking at either side.
+bool PhysicsWorld::Unheard(const Scene& scene, const Contact& c) const {
+    return heardVersion_ == scene.componentsVersion() && !records_[c.slotA].heard &&
+           !records_[c.slotB].heard;
 }
 
 bool PhysicsWorld::MakesContact(const Record& a, const Record& b, Kind& kind) const {
@@ -224,6 +252,7 @@ void PhysicsWorld::Rebuild(std::vector<Contact>& out) {
     changed_.clear();
     changedNow_.clear();
     index_.Build(boxes_);
+    ++indexBuild_;
     touching_.clear();
     for (const auto& [i, j] : index_.FindPairs(wanted_))
         Test(indexSlots_[i], indexSlots_[j]);
@@ -231,7 +260,7 @@ void PhysicsWorld::Rebuild(std::vector<Contact>& out) {
     out.swap(touching_);
 }
 
-void PhysicsWorld::Update(std::vector<Contact>& out) {
+void PhysicsWorld::Update(std::vector<Contact>& out, std::vector<Event>& events) {
     // Only a pair with a side changed since the last step can have changed. The others changed
     // since the index was built are not in it as they are now: those are tested one by one...
     movers_.clear();
@@ -256,22 +285,48 @@ void PhysicsWorld::Update(std::vector<Contact>& out) {
     // ...and the rest are in the index as they are now.
     for (const std::uint32_t slot : movers_) {
         const Record& m = records_[slot];
-        index_.Query(m.box, [&](std::uint32_t i) {
-            const std::uint32_t other = indexSlots_[i];
+        Near& near = near_[slot];
+        if (near.build != indexBuild_ || !Inside(m.box, near.box)) {
+            near.box = {m.box.min - Vec3(kNearMargin), m.box.max + Vec3(kNearMargin)};
+            near.build = indexBuild_;
+            near.slots.clear();
+            index_.Query(near.box, [&](std::uint32_t i) { near.slots.push_back(indexSlots_[i]); });
+        }
+        for (const std::uint32_t other : near.slots) {
             const Record& o = records_[other];
-            if (!o.changed && (m.wanted() || o.wanted())) Test(slot, other);
-        });
+            if (!o.changed && (m.wanted() || o.wanted()) && Overlaps(m.box, o.box))
+                Test(slot, other);
+        }
     }
     std::sort(touching_.begin(), touching_.end(), Before);
+    // The contacts now are the unchanged pairs of the last step and those just found, both in
+    // delivery order; merging them with the last step's gives the events as
+    // CompareWithLastStep would.
     out.clear();
-    auto found = touching_.begin();
-    for (const Contact& c : contacts_) {
-        if (records_[c.slotA].changedNow || records_[c.slotB].changedNow) continue;
-        for (; found != touching_.end() && Before(*found, c); ++found)
-            out.push_back(*found);
-        out.push_back(c);
+    events.clear();
+    const std::vector<Contact>& before = contacts_;
+    const std::vector<Contact>& found = touching_;
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < before.size() || j < found.size()) {
+        if (j == found.size() || (i < before.size() && Before(before[i], found[j]))) {
+            const Contact& c = before[i++];
+            if (records_[c.slotA].changedNow || records_[c.slotB].changedNow) {
+                events.push_back({Phase::Exit, c});
+            } else {
+                out.push_back(c);
+                if (c.kind == Kind::Trigger) events.push_back({Phase::Stay, c});
+            }
+        } else if (i == before.size() || Before(found[j], before[i])) {
+            out.push_back(found[j]);
+            events.push_back({Phase::Enter, found[j++]});
+        } else {
+            out.push_back(found[j]);
+            if (found[j].kind == Kind::Trigger) events.push_back({Phase::Stay, found[j]});
+            ++i;
+            ++j;
+        }
     }
-    out.insert(out.end(), found, touching_.end());
     for (const std::uint32_t slot : changedNow_)
         records_[slot].changedNow = false;
     changedNow_.clear();
@@ -315,8 +370,8 @@ void PhysicsWorld::Call(ContactListener& listener, Kind kind, Phase phase, Colli
 
 bool PhysicsWorld::Live(std::uint32_t slot, std::uint64_t serial, std::uint32_t generation) const {
     if (slot >= records_.size() || records_[slot].serial != serial) return false;
-    const Collider* c = records_[slot].collider;
-    return Present(c) && c->contactGeneration() == generation;
+    const Record& r = records_[slot];
+    return Present(r) && r.collider->contactGeneration() == generation;
 }
 
 void PhysicsWorld::Deliver(const Event& event) {
@@ -331,7 +386,7 @@ void PhysicsWorld::Deliver(const Event& event) {
     // Colliders stay where they are while they are registered, wherever their slots go.
     Collider& a = *records_[c.slotA].collider;
     Collider& b = *records_[c.slotB].collider;
-    // Many trigger zones overlap others that nobody listens to.
+    // Once a component has come or gone, the sides' own lists tell.
     if (a.listeners_.Of(a.gameObject()).empty() && b.listeners_.Of(b.gameObject()).empty()) return;
     if (!live()) return;
     // Only a callback can change what is live, so check again after each one.
@@ -355,8 +410,9 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& centre, float rad
     const Shape probe = Sphere{centre, radius};
     const Aabb probeBox = BoundsOf(probe);
     for (const std::uint32_t slot : order_) {
-        Collider* c = records_[slot].collider;
-        if (!Present(c)) continue;
+        const Record& r = records_[slot];
+        if (!Present(r)) continue;
+        Collider* c = r.collider;
         const Collider::Placed& placed = c->placed();
         if (CanTouch(placed.box) && Overlaps(probeBox, placed.box) && Overlaps(probe, placed.shape))
             out.push_back(c);

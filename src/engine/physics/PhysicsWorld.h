@@ -76,19 +76,33 @@ class PhysicsWorld final : public SceneModule {
         Collider* collider = nullptr;
         const GameObject* object = nullptr;
         const Transform* transform = nullptr;
-        const Shape* shape = nullptr;  // the collider's own, unchanged until the contacts are found
         const Rigidbody* body = nullptr;
-        Aabb box;
         std::uint32_t placedStamp = 0;
         std::uint32_t transformVersion = 0;
         std::uint32_t generation = 0;
         bool trigger = false;
         bool takesPart = false;
+        bool canTouch = false;  // of the shape with placedStamp
+        // Its object has a ContactListener, as of heardVersion_ (true when not known).
+        bool heard = true;
         // Changed since the index was built, or not in it: the index does not answer for it.
         bool changed = false;
         // Changed since the last step: its pairs are tested again.
         bool changedNow = false;
+        const Shape* shape = nullptr;  // the collider's own, unchanged until the contacts are found
+        Aabb box;
         bool wanted() const { return trigger || body; }
+    };
+    // A collider counts as gone from the moment it or its object is marked for destruction.
+    // As isActiveAndEnabled(), without the call: this runs over every collider every step.
+    static bool Present(const Record& r);
+    // What of the index lies within `box` (a mover's box grown by kNearMargin), as of the
+    // index's build `build`: while the mover's box stays inside, that is all of the index it can
+    // meet.
+    struct Near {
+        Aabb box;
+        std::uint64_t build = 0;
+        std::vector<std::uint32_t> slots;
     };
     struct Contact {
         std::uint64_t serialA;  // the lower registration index
@@ -115,7 +129,7 @@ class PhysicsWorld final : public SceneModule {
     void MarkChanged(std::uint32_t slot);
     void MarkChangedNow(std::uint32_t slot);
     void Rebuild(std::vector<Contact>& out);
-    void Update(std::vector<Contact>& out);
+    void Update(std::vector<Contact>& out, std::vector<Event>& events);
     void Test(std::uint32_t slotA, std::uint32_t slotB);
     bool MakesContact(const Record& a, const Record& b, Kind& kind) const;
     // Delivery order: by registration, the lower side first (a pair has one kind at a time).
@@ -126,15 +140,20 @@ class PhysicsWorld final : public SceneModule {
     }
     void CompareWithLastStep(const std::vector<Contact>& now, std::vector<Event>& events) const;
     bool Live(std::uint32_t slot, std::uint64_t serial, std::uint32_t generation) const;
+    void FindHeard(const Scene& scene);
+    bool Unheard(const Scene& scene, const Contact& c) const;
     void Deliver(const Event& event);
     static void Call(ContactListener& listener, Kind kind, Phase phase, Collider& other);
 
     std::uint64_t nextSerial_ = 1;
     std::vector<Record> records_;
+    std::vector<Near> near_;  // by slot, as records_
     std::vector<std::uint32_t> freeSlots_;
     // Slots in registration order.
     std::vector<std::uint32_t> order_;
     std::vector<Contact> contacts_;
+    // The scene's components version the records' `heard` were found at.
+    std::uint64_t heardVersion_ = ~std::uint64_t(0);
     // Enabled bodies by object, in the order they were enabled; counts of the changes to it.
     std::unordered_map<const GameObject*, std::vector<Ref<Rigidbody>>> bodiesByObject_;
     std::uint64_t bodiesEpoch_ = 0;
@@ -144,6 +163,8 @@ class PhysicsWorld final : public SceneModule {
     // since the last step.
     GridBroadPhase index_;
     std::vector<std::uint32_t> indexSlots_;
+    std::uint64_t indexBuild_ = 0;
+    static constexpr float kNearMargin = 1.0f;
     std::vector<std::uint32_t> changed_;
     std::vector<std::uint32_t> changedNow_;
     // Past this many tests of the colliders changed since the last step against those changed

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <random>
 #include <set>
@@ -152,6 +153,29 @@ TEST(StillColliders, ADestroyedOneLeavesAndWhatComesInItsPlaceIsNew) {
     EXPECT_EQ(t.Step(), (Lines{"zone.stay(late)", "late.stay(zone)"}));
 }
 
+TEST(StillColliders, AListenerAddedWhileContactsAreDeliveredHearsTheRestOfTheStep) {
+    PhysicsTestScene t;
+    StillCrowd(t);
+    GameObject& c = t.Ball("c", Vec3(0.0f), 1.0f, true);
+    t.Ball("d", Vec3(0.5f, 0, 0), 0.5f);
+    // A pair nobody listens to, delivered after the one above.
+    GameObject& a = t.Object("a", Vec3(10, 0, 0));
+    auto& zone = a.AddComponent<SphereCollider>();
+    zone.isTrigger = true;
+    GameObject& b = t.Object("b", Vec3(10.5f, 0, 0));
+    b.AddComponent<SphereCollider>();
+    ASSERT_EQ(t.Step(2), (Lines{"c.enter(d)", "d.enter(c)", "c.stay(d)", "d.stay(c)"}));
+
+    bool added = false;
+    c.GetComponent<Recorder>()->hook = [&](const std::string& event, Collider&) {
+        if (event == "stay" && !std::exchange(added, true)) b.AddComponent<Recorder>(t.log);
+    };
+    EXPECT_EQ(t.Step(), (Lines{"c.stay(d)", "d.stay(c)", "b.stay(a)"}));
+    EXPECT_EQ(t.Step(), (Lines{"c.stay(d)", "d.stay(c)", "b.stay(a)"}));
+    t.scene.Destroy(*b.GetComponent<Recorder>());
+    EXPECT_EQ(t.Step(2), (Lines{"c.stay(d)", "d.stay(c)", "c.stay(d)", "d.stay(c)"}));
+}
+
 namespace {
 
 // A trigger or collision contact between two named objects, the lower name first.
@@ -162,10 +186,10 @@ Touch MakeTouch(std::string a, std::string b, bool trigger) {
     return {a, b, trigger};
 }
 
-// A level's worth of colliders of every kind, a few of which change a little every step in
-// every way a collider can; after each step the contacts heard (enters less exits, less those
-// ended silently) must be exactly those of testing every pair, and every trigger contact that
-// lasted must have stayed on both sides.
+// A level's worth of colliders of every kind: a few walk on every step, a few others change a
+// little in every way a collider can; after each step the contacts heard (enters less exits,
+// less those ended silently) must be exactly those of testing every pair, and every trigger
+// contact that lasted must have stayed on both sides.
 struct Model {
     explicit Model(PhysicsTestScene& scene) : t(scene) {}
 
@@ -213,6 +237,17 @@ struct Model {
         std::erase_if(heard, [&](const Touch& touch) {
             return std::get<0>(touch) == name || std::get<1>(touch) == name;
         });
+    }
+
+    // The first few objects walk on, each its own way.
+    void Walk(int step) {
+        for (std::size_t i = 0; i < 12 && i < objects.size(); ++i) {
+            if (!objects[i]) continue;
+            const float heading = static_cast<float>(i) * 0.52f + static_cast<float>(step) * 0.02f;
+            Transform& tr = objects[i]->transform();
+            tr.SetLocalPosition(tr.localPosition() +
+                                0.4f * Vec3(std::cos(heading), 0, std::sin(heading)));
+        }
     }
 
     // One change to a random object.
@@ -263,22 +298,28 @@ struct Model {
     }
 
     std::set<Touch> Expected() const {
-        std::vector<Collider*> live;
+        struct Live {
+            const Collider* collider;
+            const Rigidbody* body;
+            Shape shape;
+            Aabb box;
+        };
+        std::vector<Live> live;
         for (GameObject* o : objects)
-            if (o && o->GetComponent<Collider>()->isActiveAndEnabled())
-                live.push_back(o->GetComponent<Collider>());
+            if (const Collider* c = o ? o->GetComponent<Collider>() : nullptr;
+                c && c->isActiveAndEnabled())
+                live.push_back({c, c->attachedRigidbody(), c->worldShape(), c->bounds()});
         std::set<Touch> out;
         for (std::size_t i = 0; i < live.size(); ++i)
             for (std::size_t j = i + 1; j < live.size(); ++j) {
-                const Collider& a = *live[i];
-                const Collider& b = *live[j];
-                const Rigidbody* ra = a.attachedRigidbody();
-                const Rigidbody* rb = b.attachedRigidbody();
-                if (ra && ra == rb) continue;
-                const bool trigger = a.isTrigger || b.isTrigger;
-                if (!trigger && !ra && !rb) continue;
-                if (Overlaps(a.worldShape(), b.worldShape()))
-                    out.insert(MakeTouch(a.gameObject().name(), b.gameObject().name(), trigger));
+                const Live& a = live[i];
+                const Live& b = live[j];
+                if (a.body && a.body == b.body) continue;
+                const bool trigger = a.collider->isTrigger || b.collider->isTrigger;
+                if (!trigger && !a.body && !b.body) continue;
+                if (Overlaps(a.box, b.box) && Overlaps(a.shape, b.shape))
+                    out.insert(MakeTouch(a.collider->gameObject().name(),
+                                         b.collider->gameObject().name(), trigger));
             }
         return out;
     }
@@ -325,6 +366,7 @@ TEST(StillColliders, FindExactlyTheContactsOfTestingEveryPairWhileAFewChangeEach
             model.silenced.clear();
             for (int i = 0; step > 0 && i < changes; ++i)
                 model.Change();
+            model.Walk(step);
             const Lines log = t.Step();
             const std::set<Touch> expected = model.Expected();
             const std::size_t stays = model.Hear(log);
