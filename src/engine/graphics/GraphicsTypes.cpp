@@ -23,6 +23,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiCanvasList.h"
 #include "engine/ui/UiEventSystem.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
@@ -194,6 +195,7 @@ void InstallGraphicsModules(Scene& scene) {
     scene.AddModule<GraphicsModule>(std::move(source));
     scene.AddModule<CameraBrain>();
     scene.AddModule<UiEventSystem>();
+    scene.AddModule<UiCanvasList>();
 }
 
 }  // namespace engine

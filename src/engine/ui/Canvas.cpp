@@ -4,8 +4,17 @@
 #include "engine/core/Scene.h"
 #include "engine/runtime/ScreenInfo.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiCanvasList.h"
 
 namespace engine {
+
+void Canvas::OnEnable() {
+    if (auto* list = scene().GetModule<UiCanvasList>()) list->Add(*this);
+}
+
+void Canvas::OnDisable() {
+    if (auto* list = scene().GetModule<UiCanvasList>()) list->Remove(*this);
+}
 
 Vec2 Canvas::screenSize() const {
     if (const auto* screen = scene().GetModule<ScreenInfo>())

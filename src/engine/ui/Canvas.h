@@ -26,6 +26,10 @@ class Canvas : public Component {
     Vec2 screenSize() const;
     // The canvas rectangle's size in canvas units.
     Vec2 size() const;
+
+  protected:
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 }  // namespace engine

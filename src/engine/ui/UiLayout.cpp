@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiCanvasList.h"
 
 namespace engine {
 namespace {
@@ -47,13 +48,35 @@ void Walk(GameObject& object, const UiFrame& frame, const UiVisitor& visit,
     }
 }
 
+// Where the object stands in the scene: the sibling index of it and each ancestor, root first.
+// Compared, the earlier one comes first in hierarchy order.
+std::vector<int> HierarchyPlace(const GameObject& object) {
+    std::vector<int> place;
+    for (const GameObject* o = &object; o; o = o->parent())
+        place.push_back(o->SiblingIndex());
+    std::reverse(place.begin(), place.end());
+    return place;
+}
+
 }  // namespace
 
 std::vector<Canvas*> RootCanvases(const Scene& scene) {
     std::vector<Canvas*> roots;
-    for (Canvas* canvas : scene.FindObjectsOfType<Canvas>())
-        if (canvas->isActiveAndEnabled() && !HasCanvasAbove(canvas->gameObject()))
+    const auto* list = scene.GetModule<UiCanvasList>();
+    if (list) {
+        std::vector<std::pair<std::vector<int>, Canvas*>> placed;
+        for (Canvas* canvas : list->canvases())
+            if (canvas->isActiveAndEnabled() && !canvas->destroyRequested() &&
+                !HasCanvasAbove(canvas->gameObject()))
+                placed.emplace_back(HierarchyPlace(canvas->gameObject()), canvas);
+        std::sort(placed.begin(), placed.end());
+        for (auto& [place, canvas] : placed)
             roots.push_back(canvas);
+    } else {
+        for (Canvas* canvas : scene.FindObjectsOfType<Canvas>())
+            if (canvas->isActiveAndEnabled() && !HasCanvasAbove(canvas->gameObject()))
+                roots.push_back(canvas);
+    }
     std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
         return a->sortingOrder < b->sortingOrder;
     });

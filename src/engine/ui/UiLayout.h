@@ -24,7 +24,8 @@ struct UiFrame {
 };
 
 // Canvases that draw on their own (shown, enabled, no canvas above them), lowest sortingOrder
-// first, ties in hierarchy order: the draw order of the canvases.
+// first, ties in hierarchy order: the draw order of the canvases. From the scene's UiCanvasList
+// when it has one, else from a walk over the scene.
 std::vector<Canvas*> RootCanvases(const Scene& scene);
 // The outermost canvas above or on the object; none when it is not in a canvas tree.
 Canvas* RootCanvasOf(const GameObject& object);

@@ -6,6 +6,7 @@
 
 #include "UiTestScene.h"
 #include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiLayout.h"
 
 using namespace uitest;
 
@@ -48,6 +49,44 @@ TEST(UiDrawList, DrawsCanvasesBySortingOrderThenTheHierarchy) {
 
     EXPECT_EQ(Sources(BuildUiDrawList(ui.scene)),
               (std::vector<std::string>{"Sky", "Hud", "Panel", "Icon", "Badge"}));
+}
+
+TEST(UiDrawList, TheSceneCanvasListGivesTheCanvasesAWalkOfTheSceneFinds) {
+    auto build = [](UiScene& ui) {
+        Canvas& late = ui.AddCanvas("Late", 1);
+        ui.AddCanvas("Tied", 1);
+        ui.AddCanvas("First", -2);
+        GameObject& holder = ui.scene.CreateObject("Holder");
+        Canvas& inner = ui.AddCanvas("Inner", 1);
+        inner.gameObject().SetParent(&holder);
+        ui.AddCanvas("Nested").gameObject().SetParent(&ui.AddCanvas("Outer", 3).gameObject());
+        ui.AddCanvas("Off").SetEnabled(false);
+        GameObject& hidden = ui.scene.CreateObject("Hidden");
+        ui.AddCanvas("Under Hidden").gameObject().SetParent(&hidden);
+        hidden.SetActive(false);
+        ui.AddCanvas("Gone").gameObject().SetActive(false);
+        ui.scene.Destroy(ui.AddCanvas("Destroyed").gameObject());
+        // Moved behind the others after it was switched on.
+        late.gameObject().SetParent(&ui.scene.CreateObject("After"));
+        Canvas& back = ui.AddCanvas("Back On");
+        back.SetEnabled(false);
+        back.SetEnabled(true);
+    };
+    auto names = [](const std::vector<Canvas*>& canvases) {
+        std::vector<std::string> out;
+        for (const Canvas* c : canvases)
+            out.push_back(c->gameObject().name());
+        return out;
+    };
+    UiScene listed(1080, 1920, true), walked(1080, 1920, false);
+    build(listed);
+    build(walked);
+    EXPECT_EQ(names(RootCanvases(listed.scene)), names(RootCanvases(walked.scene)));
+    EXPECT_EQ(names(RootCanvases(listed.scene)),
+              (std::vector<std::string>{"First", "Back On", "Tied", "Inner", "Late", "Outer"}));
+    listed.Frame();
+    walked.Frame();
+    EXPECT_EQ(names(RootCanvases(listed.scene)), names(RootCanvases(walked.scene)));
 }
 
 TEST(UiDrawList, ImageGeometryFillsItsRectInScreenPixels) {

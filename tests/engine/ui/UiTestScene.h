@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiCanvasList.h"
 #include "engine/ui/UiEventSystem.h"
 #include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
@@ -18,10 +19,13 @@ using namespace engine;
 
 // A scene with a screen, input and the UI event system, and short ways to build a UI tree.
 struct UiScene {
-    explicit UiScene(int width = 1080, int height = 1920)
+    // `listed`: the scene keeps a UiCanvasList, as a game scene does.
+    explicit UiScene(int width = 1080, int height = 1920, bool listed = true)
         : screen(scene.AddModule<ScreenInfo>(width, height)),
           input(scene.AddModule<Input>()),
-          events(scene.AddModule<UiEventSystem>()) {}
+          events(scene.AddModule<UiEventSystem>()) {
+        if (listed) scene.AddModule<UiCanvasList>();
+    }
 
     Canvas& AddCanvas(const std::string& name = "Canvas", int sortingOrder = 0) {
         Canvas& canvas = scene.CreateObject(name).AddComponent<Canvas>();
