@@ -1,6 +1,7 @@
-// Windowed frames of the real island (540 x 960, offscreen Mesa software GL), each a step, the
-// frame described and submitted, and the swap that waits for it to be drawn; next to a bare
-// window that only clears and swaps, in the same run and window:
+// Windowed frames of the real island (540 x 960, offscreen Mesa software GL) as the game's window
+// loop draws them: a step, the frame described, the swap that shows the frame before it (and
+// waits for it to be drawn), and the frame submitted; next to a bare window that only clears
+// and swaps, in the same run and window:
 //   - real time per frame, and CPU time of the whole process per frame (the rasteriser's
 //     threads included);
 //   - draw calls and triangles of the last frame, those of the overlay, and the texture uploads
@@ -90,8 +91,10 @@ struct Island {
     engine::SceneRenderer scenes;
     engine::RenderFrame frame;
     Stages stages;
+    Gl& gl;
+    bool handedOver = false;  // a frame is drawing that is not shown yet
 
-    explicit Island(Gl& gl) {
+    explicit Island(Gl& window) : gl(window) {
         saves = std::filesystem::temp_directory_path() /
                 ("lk-island-window-bench-" + std::to_string(getpid()));
         std::filesystem::remove_all(saves);
@@ -106,23 +109,28 @@ struct Island {
             Draw(gl);
     }
     ~Island() {
+        if (handedOver) gl.window.swap();
         host.reset();
         std::filesystem::remove_all(saves);
     }
+    // One frame as the game's window loop draws it (WindowShell): step, describe, show the
+    // frame handed to the driver before, hand this one over.
     void Draw(Gl& gl) {
         const double t0 = Now();
         host->Step(kFrame);
         const double t1 = Now();
         scenes.Build(host->scene(), frame);
         const double t2 = Now();
-        gl.renderer.render(frame, scenes.assets(), scenes.globals());
+        if (handedOver) gl.window.swap();
         const double t3 = Now();
-        gl.window.swap();
+        gl.renderer.render(frame, scenes.assets(), scenes.globals());
+        gl.renderer.flush();
+        handedOver = true;
         const double t4 = Now();
         stages.step += t1 - t0;
         stages.build += t2 - t1;
-        stages.submit += t3 - t2;
-        stages.swap += t4 - t3;
+        stages.swap += t3 - t2;
+        stages.submit += t4 - t3;
     }
 };
 
@@ -276,14 +284,17 @@ void BM_IslandPlayRun(benchmark::State& state, Gl& gl) {
     for (auto _ : state) {
         Island island(gl);
         std::vector<double> times;
+        std::vector<Stages> stages;
         UploadWatch uploads;
         uploads.last = UiLook(island.host->scene());
         auto frame = [&] {
-            const auto t0 = std::chrono::steady_clock::now();
+            const Stages before = island.stages;
+            const double t0 = Now();
             island.Draw(gl);
-            times.push_back(
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0)
-                    .count());
+            times.push_back((Now() - t0) * 1e3);
+            const Stages& after = island.stages;
+            stages.push_back({after.step - before.step, after.build - before.build,
+                              after.submit - before.submit, after.swap - before.swap});
             uploads.After(static_cast<long>(times.size()), island.host->scene(),
                           gl.renderer.stats().textureUploads);
         };
@@ -310,10 +321,20 @@ void BM_IslandPlayRun(benchmark::State& state, Gl& gl) {
         state.counters["worst_over_median"] = median > 0.0 ? worst / median : 0.0;
         state.counters["texture_uploads"] = static_cast<double>(uploads.uploads);
         state.counters["uploads_nothing_new"] = static_cast<double>(uploads.unexplained);
-        const auto at = std::max_element(times.begin(), times.end());
-        if (at != times.end())
-            std::fprintf(stderr, "[play] worst frame %ld of %zu: %.2f ms\n",
-                         static_cast<long>(at - times.begin()) + 1, times.size(), *at);
+        // The slowest frames, by stage (the swap shows the frame before).
+        std::vector<std::size_t> order(times.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::sort(order.begin(), order.end(),
+                  [&](std::size_t a, std::size_t b) { return times[a] > times[b]; });
+        for (std::size_t k = 0; k < order.size() && k < 5; ++k) {
+            const std::size_t i = order[k];
+            std::fprintf(stderr,
+                         "[play] frame %zu: %.2f ms (step %.2f, build %.2f, submit %.2f, "
+                         "swap %.2f)\n",
+                         i + 1, times[i], stages[i].step * 1e3, stages[i].build * 1e3,
+                         stages[i].submit * 1e3, stages[i].swap * 1e3);
+        }
     }
 }
 

@@ -120,6 +120,21 @@ class Shell {
         Render();
     }
     void Present() { window_.swap(); }
+    // Describes the current frame, shows the one handed to the driver before it and hands this
+    // one over. A driver drawing on threads of its own (a GPU, Mesa's software threads) draws a
+    // frame while the game steps and describes the next, instead of after.
+    void DrawAndShowLast() {
+        sceneRenderer_->Build(host_->scene(), frame_);
+        if (handedOver_) window_.swap();
+        Render();
+        renderer_.flush();
+        handedOver_ = true;
+    }
+    // Shows the frame handed over last, when there is one not shown yet.
+    void ShowLast() {
+        if (handedOver_) window_.swap();
+        handedOver_ = false;
+    }
 
     // As the system does when it sends the app away: the event goes through SDL's queue and is
     // handled at once.
@@ -150,6 +165,7 @@ class Shell {
     std::unique_ptr<engine::SceneRenderer> sceneRenderer_;
     engine::RenderFrame frame_;
     PrimaryPointer pointer_;
+    bool handedOver_ = false;  // a frame is drawing that is not shown yet
 };
 
 void ReportStartFailure(const char* what, const std::exception& e) {
@@ -287,8 +303,7 @@ WindowedRun RunWindowed(const HostFactory& makeHost, const Options& options,
         shell->Step(dt);
         elapsed += dt;
         ++frames;
-        shell->Draw();
-        shell->Present();
+        shell->DrawAndShowLast();
         // The second frame is where a slow start shows (the level's navmesh is still baking);
         // the sixtieth stands for the frames after.
         if (frames == 2 || frames == 60) {
@@ -300,6 +315,7 @@ WindowedRun RunWindowed(const HostFactory& makeHost, const Options& options,
         // Minimised, swapping may not wait for the screen: do not spin.
         if (shell->paused()) std::this_thread::sleep_for(std::chrono::milliseconds(16));
     }
+    shell->ShowLast();
     int code = kExitOk;
     if (options.screenshotFile) {
         if (auto error = shell->Screenshot(*options.screenshotFile)) {

@@ -17,9 +17,12 @@ namespace engine {
 // again whenever a layer changes: switched on or off, moved, reshaped, or its material swapped
 // or recoloured; switching the MergedGround off hands the layers their own drawing back. The
 // mesh lies in the object's local space, and the object's material (white by default)
-// multiplies the layers' colours.
+// multiplies the layers' colours. It draws after the other opaque things (background), so that
+// what stands on it hides it before it is shaded.
 class MergedGround : public MeshDataRenderer {
   public:
+    MergedGround() { background_ = true; }
+
     // The layers drawn in the mesh now.
     std::size_t layerCount() const { return layers_.size(); }
     // Times the mesh was made.

@@ -31,6 +31,8 @@ class MeshDataRenderer : public Component {
     // everything else (navigation reads a ground's top) all the while.
     void SetDrawnElsewhere(bool elsewhere) { drawnElsewhere_ = elsewhere; }
     bool drawnElsewhere() const { return drawnElsewhere_; }
+    // Lies behind most of the scene (a ground): drawn after the other opaque things.
+    bool background() const { return background_; }
 
   protected:
     void OnEnable() override;
@@ -41,6 +43,9 @@ class MeshDataRenderer : public Component {
     std::string meshKey_;
     MaterialId materialId_ = MaterialLibrary::kDefault;
     bool drawnElsewhere_ = false;
+
+  protected:
+    bool background_ = false;
 };
 
 // A key for `mesh` made from its vertices and triangles under `prefix`: the same shape twice

@@ -4,12 +4,15 @@
 
 #include <array>
 #include <cstddef>
+#include <vector>
 
 namespace engine {
 
 // Vertex data rewritten every frame. Storage grows and is then reused, and a few buffers are
 // taken in turn, so that a write neither reallocates nor waits for draws still reading the
-// previous frame's data.
+// previous frame's data. Data that is the same as last time is not sent again: the buffer that
+// holds it is bound once more (a threaded driver makes the caller wait when it is handed much
+// data while it is still busy with the frame's draws).
 class GlStreamBuffer {
   public:
     GlStreamBuffer();
@@ -17,14 +20,20 @@ class GlStreamBuffer {
     GlStreamBuffer(const GlStreamBuffer&) = delete;
     GlStreamBuffer& operator=(const GlStreamBuffer&) = delete;
 
-    // Copies the bytes into the next buffer and leaves it bound to GL_ARRAY_BUFFER.
+    // Copies the bytes into the next buffer, unless they are those of the last upload, and
+    // leaves the buffer holding them bound to GL_ARRAY_BUFFER.
     GLuint upload(const void* data, std::size_t bytes);
+    // Uploads that found their bytes already there.
+    long kept() const { return kept_; }
 
   private:
     static constexpr std::size_t kTurns = 3;
     std::array<GLuint, kTurns> buffers_{};
     std::array<std::size_t, kTurns> capacity_{};
     std::size_t next_ = 0;
+    std::vector<unsigned char> last_;  // the bytes of the last upload
+    GLuint lastBuffer_ = 0;
+    long kept_ = 0;
 };
 
 }  // namespace engine

@@ -8,8 +8,10 @@ namespace engine {
 
 namespace {
 
+// Background items sort after the rest; within each, by material and mesh.
 std::uint64_t batchKey(const DrawItem& item) {
-    return (static_cast<std::uint64_t>(item.material.id) << 32) | item.mesh.id;
+    return (static_cast<std::uint64_t>(item.background) << 63) |
+           (static_cast<std::uint64_t>(item.material.id) << 32) | item.mesh.id;
 }
 
 // Squared distance from `eye` to the nearest point of the box `local` once placed by `world`.
@@ -32,11 +34,12 @@ void appendRuns(const std::vector<DrawItem>& items, const auto& keyed, BatchPlan
         const auto index = static_cast<std::uint32_t>(plan.instances.size());
         plan.instances.push_back(item.world);
         if (!batches.empty() && batches.back().mesh == item.mesh &&
-            batches.back().material == item.material) {
+            batches.back().material == item.material &&
+            batches.back().background == item.background) {
             ++batches.back().count;
             if (depths) depths->back() = std::min(depths->back(), k.depth);
         } else {
-            batches.push_back({item.mesh, item.material, index, 1});
+            batches.push_back({item.mesh, item.material, index, 1, item.background});
             if (depths) depths->push_back(k.depth);
         }
     }
@@ -78,13 +81,14 @@ void BatchBuilder::build(const std::vector<DrawItem>& items, const RenderAssets&
     appendRuns(items, transparent_, plan, plan.transparent);
 }
 
-// Opaque batches nearest first: what they hide then fails the depth test before it is shaded,
-// which matters most for the ground, several layers deep. Ties keep material and mesh order.
+// Opaque batches nearest first, the background after all others: what they hide then fails the
+// depth test before it is shaded. Ties keep material and mesh order.
 void BatchBuilder::orderNearestFirst(std::vector<DrawBatch>& opaque) {
     order_.resize(unordered_.size());
     for (std::uint32_t i = 0; i < order_.size(); ++i)
         order_[i] = i;
     std::sort(order_.begin(), order_.end(), [&](std::uint32_t a, std::uint32_t b) {
+        if (unordered_[a].background != unordered_[b].background) return unordered_[b].background;
         return runDepths_[a] != runDepths_[b] ? runDepths_[a] < runDepths_[b] : a < b;
     });
     for (std::uint32_t i : order_)

@@ -18,11 +18,12 @@ struct DrawBatch {
     MaterialHandle material{};
     std::uint32_t first = 0;
     std::uint32_t count = 0;
+    bool background = false;
 };
 
 struct BatchPlan {
     std::vector<glm::mat4> instances;
-    std::vector<DrawBatch> opaque;       // one per mesh + material, nearest first
+    std::vector<DrawBatch> opaque;       // one per mesh + material, nearest first, background last
     std::vector<DrawBatch> transparent;  // back to front; neighbours that match are merged
 };
 

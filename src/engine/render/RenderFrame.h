@@ -15,6 +15,9 @@ struct DrawItem {
     MeshHandle mesh{};
     MaterialHandle material{};
     glm::mat4 world{1.0f};
+    // Lies behind most of what else is drawn (the ground): drawn after the other opaque items,
+    // which then hide it before it is shaded.
+    bool background = false;
 };
 
 // A soft dark disc on the ground under a unit.

@@ -550,6 +550,10 @@ void Renderer::render(const RenderFrame& frame, const RenderAssets& assets,
     impl_->render(frame, assets, globals);
 }
 
+void Renderer::flush() {
+    glFlush();
+}
+
 void Renderer::Impl::blend(bool on) const {
     if (on || isCounting()) {
         glEnable(GL_BLEND);

@@ -42,6 +42,9 @@ class Renderer {
     Renderer& operator=(const Renderer&) = delete;
 
     void render(const RenderFrame& frame, const RenderAssets& assets, const ShaderGlobals& globals);
+    // Hands what was drawn to the driver now rather than at the swap: a driver that draws on
+    // threads of its own starts on it while the caller goes on.
+    void flush();
     // Draws one of everything it can draw, then clears: a driver that readies its shaders at
     // their first draw does that work now, early in a launch, and not in the first frame.
     // Leaves no GPU copies behind; the framebuffer holds the clear colour afterwards.

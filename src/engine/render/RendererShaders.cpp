@@ -26,19 +26,27 @@ layout(location = 4) in vec4 aWorld2;
 layout(location = 5) in vec4 aWorld3;
 layout(location = 6) in vec3 aColor;  // white unless the mesh has colours of its own
 uniform mat4 uViewProjection;
+uniform int uLit;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
 out vec3 vWorld;
-out vec3 vNormal;
-out vec3 vColor;
+// The vertex's colour under the main light (as it is, unlit). Lit per vertex: the low-poly
+// faces are flat, so a face is lit as per pixel, at a fraction of the work a pixel.
+out vec3 vTint;
 void main() {
-    vColor = aColor;
     mat4 world = mat4(aWorld0, aWorld1, aWorld2, aWorld3);
     vec4 p = world * vec4(aPosition, 1.0);
     vWorld = p.xyz;
-    // For rotation times scale, the inverse transpose equals the matrix divided by the squared
-    // scale per axis: cheaper than inverse() per vertex and exact without shear.
-    vec3 scale2 = vec3(dot(aWorld0.xyz, aWorld0.xyz), dot(aWorld1.xyz, aWorld1.xyz),
-                       dot(aWorld2.xyz, aWorld2.xyz));
-    vNormal = mat3(world) * (aNormal / max(scale2, vec3(1e-12)));
+    vTint = aColor;
+    if (uLit != 0) {
+        // For rotation times scale, the inverse transpose equals the matrix divided by the
+        // squared scale per axis: cheaper than inverse() per vertex and exact without shear.
+        vec3 scale2 = vec3(dot(aWorld0.xyz, aWorld0.xyz), dot(aWorld1.xyz, aWorld1.xyz),
+                           dot(aWorld2.xyz, aWorld2.xyz));
+        vec3 n = normalize(mat3(world) * (aNormal / max(scale2, vec3(1e-12))));
+        vTint *= uAmbient + uLightColor * max(dot(n, -uLightDirection), 0.0);
+    }
     gl_Position = uViewProjection * p;
 }
 )";
@@ -49,24 +57,19 @@ std::string worldFragment(bool counting) {
                             R"(
 precision highp float;
 in vec3 vWorld;
-in vec3 vNormal;
-in vec3 vColor;
+in vec3 vTint;
 uniform vec4 uColor;
 uniform vec3 uEmissive;
-uniform int uLit;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
+uniform highp int uLit;  // shared with the vertex stage, whose ints are highp
 uniform vec4 uCircles[CIRCLES];
 uniform int uCircleCount;  // the lit ones, packed at the front
 uniform vec4 uNightTint;
 uniform float uEdgeSoftness;
 out vec4 fragColor;
 void main() {
-    vec3 color = uColor.rgb * vColor;
+    vec3 color = uColor.rgb * vTint;
     if (uLit != 0) {
-        vec3 n = normalize(vNormal);
-        vec3 day = color * (uAmbient + uLightColor * max(dot(n, -uLightDirection), 0.0));
+        vec3 day = color;
         float halfEdge = max(uEdgeSoftness, 1e-3) * 0.5;
         float inside = 0.0;
         for (int i = 0; i < uCircleCount; ++i) {

@@ -136,3 +136,28 @@ TEST(BatchBuilder, OpaqueBatchesGoNearestFirstWhateverTheirMaterial) {
     EXPECT_EQ(order, expected);
     EXPECT_EQ(plan.opaque[3].count, 2u);
 }
+
+TEST(BatchBuilder, TheBackgroundGoesAfterEverythingElseOpaqueHoweverNear) {
+    Fixture f;
+    const MeshHandle ground = f.assets.addMesh("ground", makePlane(100, 100));
+    DrawItem underfoot{ground, f.red, at(0, 0, 0)};
+    underfoot.background = true;
+    // Of the same mesh and material as the ground but not background: a batch of its own.
+    const std::vector<DrawItem> items = {underfoot,
+                                         {f.box, f.blue, at(0, 1, 40)},
+                                         {ground, f.red, at(0, -1, 0)},
+                                         {f.box, f.red, at(0, 1, 5)},
+                                         {f.box, f.glass, at(0, 1, 3)}};
+    BatchPlan plan;
+    BatchBuilder().build(items, f.assets, {.eye = {0, 15, -10}}, plan);
+
+    ASSERT_EQ(plan.opaque.size(), 4u);
+    EXPECT_FALSE(plan.opaque[0].background);
+    EXPECT_EQ(plan.opaque[0].mesh, ground);  // the nearest of the rest first, as ever
+    EXPECT_EQ(plan.opaque[1].mesh, f.box);
+    EXPECT_EQ(plan.opaque[2].mesh, f.box);
+    EXPECT_TRUE(plan.opaque[3].background);
+    EXPECT_EQ(plan.opaque[3].count, 1u);
+    EXPECT_EQ(plan.instances[plan.opaque[3].first], underfoot.world);
+    ASSERT_EQ(plan.transparent.size(), 1u);
+}

@@ -87,8 +87,8 @@ void SceneRenderer::Build(Scene& scene, RenderFrame& frame) {
                                        materials_[r->materialId()], r->worldMatrix()});
         for (const MeshDataRenderer* m : graphics->meshDataRenderers())
             if (m->meshData() && !m->drawnElsewhere())
-                frame.items.push_back(
-                    {KeyedMesh(*m), materials_[m->materialId()], m->worldMatrix()});
+                frame.items.push_back({KeyedMesh(*m), materials_[m->materialId()], m->worldMatrix(),
+                                       m->background()});
         for (const ShadowCaster* s : graphics->shadowCasters())
             frame.shadows.push_back(s->shadow());
         for (const ParticleEmitter* e : graphics->emitters())

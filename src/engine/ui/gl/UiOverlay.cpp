@@ -85,8 +85,8 @@ UiOverlay::UiOverlay(RenderAssets& assets, std::string fontPath)
     FontOfSize(32);  // fails here, once, when the font is missing
 }
 
-int UiOverlay::RasterSize(int wanted, bool passing) {
-    if (!passing || wanted < kWorldTextSizes[0]) return std::min(wanted, kMaxTextPixels);
+int UiOverlay::RasterSize(int wanted, bool projected) {
+    if (!projected || wanted < kWorldTextSizes[0]) return std::min(wanted, kMaxTextPixels);
     int fixed = kWorldTextSizes[0];
     for (const int size : kWorldTextSizes)
         if (size <= wanted) fixed = size;
@@ -231,27 +231,20 @@ bool UiOverlay::AppendImage(const UiDrawItem& item, std::vector<OverlayQuad>& ov
 bool UiOverlay::AppendText(const UiDrawItem& item, std::vector<OverlayQuad>& overlay) {
     const int wanted = static_cast<int>(std::lround(item.fontSize));
     if (wanted < 1) return true;
-    // A text whose size is passing (seen in the world, or scaled on screen) takes the fixed
-    // sizes, so that its changing size rasterises few new glyphs.
-    const bool passing = item.projected || item.scaled;
-    const int pixelSize = RasterSize(wanted, passing);
-    // A text drawn at its own size keeps whole pixels; a scaled one takes the size asked for.
-    const float scale =
-        passing || wanted > pixelSize ? item.fontSize / static_cast<float>(pixelSize) : 1.0f;
-    // The sizes such a text may pass through next, rasterised with the first glyph it lacks: a
-    // world text's neighbours (the camera moves it across the view, nearer and farther), and
-    // for a screen text scaled for a moment (popping in from nothing) the sizes up to its size
-    // at rest, and that size itself. Large sizes take much of the atlas and are left until met.
+    // A world text changes size as the camera moves: it takes the fixed sizes, and with the
+    // first glyph it lacks those next to its size too (the camera moves it across the view,
+    // nearer and farther). A screen text scaled by its element (popping in, a held button) is
+    // drawn from its glyphs at rest, scaled: a pop-in rasterises nothing but the text at rest.
+    int pixelSize = RasterSize(wanted, item.projected);
+    if (item.scaled && !item.projected)
+        pixelSize = std::clamp(static_cast<int>(std::lround(item.restFontSize)), 1, kMaxTextPixels);
+    const bool exact = !item.projected && !item.scaled && wanted <= pixelSize;
+    // A text drawn at its own size keeps whole pixels; any other takes the size asked for.
+    const float scale = exact ? 1.0f : item.fontSize / static_cast<float>(pixelSize);
     Prefetch also;
-    if (passing) {
+    if (item.projected) {
         also.from = pixelSize * 2 / 3;
         also.to = std::min(pixelSize * 3 / 2, kLargestPrefetch);
-    }
-    if (item.scaled && !item.projected) {
-        const int rest = std::min(static_cast<int>(std::lround(item.restFontSize)), kMaxTextPixels);
-        also.from = std::min(also.from, pixelSize);
-        also.to = std::max(also.to, std::min(rest + rest / 4, kLargestPrefetch));  // overshoot
-        also.exact = rest;
     }
     struct Placed {
         const Glyph* glyph;
@@ -320,12 +313,8 @@ const UiOverlay::Glyph* UiOverlay::GlyphOf(int pixelSize, char32_t codePoint,
     auto prefetch = [&](int size) {
         if (size >= 1 && !glyphs_.contains(key(size))) MakeGlyph(size, codePoint);
     };
-    // Below the smallest fixed size every size is its own.
-    for (int size = std::max(also.from, 1); size < kWorldTextSizes[0] && size <= also.to; ++size)
-        prefetch(size);
     for (const int size : kWorldTextSizes)
         if (size >= also.from && size <= also.to) prefetch(size);
-    if (also.exact > 0) prefetch(also.exact);
     return glyph;
 }
 

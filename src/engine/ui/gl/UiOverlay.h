@@ -22,11 +22,10 @@ namespace engine {
 // rasterised once per pixel size. A text seen in the world changes size as the camera moves, so
 // it is rasterised at the nearest smaller of a few fixed sizes and scaled up (scaling down would
 // drop thin strokes): walking adds no glyphs.
-// A screen text scaled by its element (popping in, say) is drawn the same way while it is. Such
-// a text's glyphs are rasterised, the first time it needs them, at the sizes it may pass through
-// next too (a world text: two thirds to one and a half its size; a scaled one: up to its size at
-// rest and that size itself): as the camera moves or the text grows it finds them there, and the
-// atlas is not sent again in a frame where no text changed.
+// Its glyphs are rasterised, the first time it needs them, at the sizes next to its own too (two
+// thirds to one and a half of it): as the camera moves it finds them there, and the atlas is not
+// sent again in a frame where no text changed. A screen text scaled by its element (popping in,
+// a held button) is drawn from its glyphs at rest, scaled, so its changing size adds none.
 // When the atlas is full it starts over, so it never grows. The overlay has no rotation, so a
 // rotated item is drawn upright around its centre, and its radial fill always turns clockwise
 // from twelve o'clock. World items must be projected first (ProjectWorldItems); any left are
@@ -60,9 +59,9 @@ class UiOverlay {
     int laidOut() const { return laidOut_; }
 
     const UiAtlas& atlas() const { return atlas_; }
-    // The pixel size a text of that wanted size is rasterised at: itself, or for a text whose
-    // size is passing (seen in the world, scaled on screen) the nearest smaller fixed size.
-    static int RasterSize(int wanted, bool passing);
+    // The pixel size a text of that wanted size is rasterised at: itself, or for a text seen
+    // in the world the nearest smaller fixed size.
+    static int RasterSize(int wanted, bool projected);
 
   private:
     struct Glyph {
@@ -94,11 +93,10 @@ class UiOverlay {
     bool AppendImage(const UiDrawItem& item, std::vector<OverlayQuad>& overlay);
     bool AppendText(const UiDrawItem& item, std::vector<OverlayQuad>& overlay);
     const UiAtlas::Region* ShapeRegion(const std::string& sprite);
-    // Fixed sizes from `from` to `to`, and the size `exact`, to rasterise with a missing glyph.
+    // Fixed sizes from `from` to `to` to rasterise with a missing glyph.
     struct Prefetch {
         int from = 0;
         int to = 0;
-        int exact = 0;
     };
     const Glyph* GlyphOf(int pixelSize, char32_t codePoint, const Prefetch& also);
     const Glyph* MakeGlyph(int pixelSize, char32_t codePoint);

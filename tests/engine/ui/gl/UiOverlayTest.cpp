@@ -200,17 +200,21 @@ TEST(UiOverlay, WorldTextsAreRasterisedAtAFewSizesSoMovingTheCameraAddsNoGlyphs)
     EXPECT_EQ(overlay.atlas().publishCount(), 1) << "the sizes next to it come with the first";
 
     // A screen text popping in grows from nothing to a little past its size at rest and back:
-    // the first frame rasterises every size it passes through, and its size at rest.
+    // drawn all the while from its glyphs at rest, scaled to the size asked for.
     UiDrawItem& popping = list.items.front();
     popping.projected = false;
     popping.scaled = true;
     popping.text = "QUEST";
     popping.restFontSize = 30.0f;
     const int published = overlay.atlas().publishCount();
-    for (float share = 0.05f; share < 1.1f; share += 0.05f) {
+    float restWidth = 0.0f;
+    for (float share = 1.0f; share > 0.04f; share -= 0.05f) {
         popping.fontSize = popping.restFontSize * share;
         quads.clear();
         overlay.Append(list, quads);
+        ASSERT_EQ(quads.size(), 5u);
+        if (restWidth == 0.0f) restWidth = Union(quads).size.x;
+        EXPECT_NEAR(Union(quads).size.x, restWidth * share, 1e-3f * restWidth) << share;
     }
     popping.scaled = false;
     popping.fontSize = popping.restFontSize;
