@@ -38,9 +38,11 @@ class Transform;
 //
 // Most colliders never move, so a step does not look for their contacts again: each step checks
 // every collider for a change (taking part or not, shape, trigger flag, body, switched off and on
-// again), and only those changed since the index was last built are tested, against the index
-// and against each other; pairs of unchanged colliders keep what they had. The index is built
-// again, from every collider, once a quarter of them have changed.
+// again), pairs of colliders unchanged since the last step keep what they had, and only pairs
+// with a changed side are tested: against the other colliders changed since the index was built,
+// one by one, and against the index of all the others. The index is built again, from every
+// collider, once a quarter of them have changed. Events of pairs whose objects have no listener
+// are passed over while no component comes or goes anywhere in the scene.
 class PhysicsWorld final : public SceneModule {
   public:
     static constexpr float kDefaultCellSize = 4.0f;
@@ -89,7 +91,8 @@ class PhysicsWorld final : public SceneModule {
         bool changed = false;
         // Changed since the last step: its pairs are tested again.
         bool changedNow = false;
-        const Shape* shape = nullptr;  // the collider's own, unchanged until the contacts are found
+        // The collider's own, unchanged from the check until the contacts are found.
+        const Shape* shape = nullptr;
         Aabb box;
         bool wanted() const { return trigger || body; }
     };
