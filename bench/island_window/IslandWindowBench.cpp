@@ -339,25 +339,53 @@ void BM_IslandPlayRun(benchmark::State& state, Gl& gl) {
 }
 
 // Round the lighthouses and back for ten minutes of game time: what the process holds at the
-// start (after the island's first frames) and at the end.
+// start (after the island's first frames) and at the end. A finished quest's window, which holds
+// the game still, is claimed as it shows.
 void BM_IslandLongWalkMemory(benchmark::State& state, Gl& gl) {
-    constexpr int kFrames = 10 * 60 * 60;
+    constexpr double kGameSeconds = 10 * 60;
+    constexpr long kFrameCap = 2 * 60 * 60 * 60;
+    const std::string claim = "QuestClaimCanvas/ClaimWindow/Box/ClaimButton2";
     const float stops[][2] = {{0, -50}, {36, -24}, {-1, -8}, {-1, 16}, {40, 32},
                               {-1, 16}, {-16, 46}, {-40, 2}, {-1, -8}};
     for (auto _ : state) {
         Island island(gl);
+        engine::Scene* scene = &island.host->scene();
         const double start = ResidentMegabytes();
+        const double startTime = scene->time().time;
         const glm::ivec2 size = gl.window.drawableSize();
         const float padX = size.x * 0.5f, padY = size.y * 0.36f, reach = size.y * 0.083f;
-        app::InputAction press;
-        press.x = padX;
-        press.y = padY;
-        island.host->Queue(press);
         std::size_t stop = 0;
         double peak = start;
-        for (int frame = 0; frame < kFrames; ++frame) {
-            const Player* player = island.host->scene().FindObjectOfType<Player>();
-            if (player) {
+        bool held = false;
+        long frame = 0;
+        int claimed = 0;
+        for (; frame < kFrameCap; ++frame) {
+            scene = &island.host->scene();
+            if (scene->time().time - startTime >= kGameSeconds) break;
+            if (frame % 30 == 0) {
+                bool claimable = false;
+                for (const auto& e : island.host->UiReport()["elements"])
+                    claimable = claimable || e["path"] == claim;
+                if (claimable) {
+                    app::InputAction click;
+                    click.kind = app::InputAction::Kind::Click;
+                    click.ui = claim;
+                    island.host->Queue(click);
+                    island.Draw(gl);
+                    held = false;
+                    ++claimed;
+                    continue;
+                }
+            }
+            app::InputAction action;
+            action.x = padX;
+            action.y = padY;
+            if (held) {
+                const Player* player = scene->FindObjectOfType<Player>();
+                if (!player) {
+                    island.Draw(gl);
+                    continue;
+                }
                 const engine::Vec3 at = player->transform().position();
                 float dx = stops[stop][0] - at.x, dz = stops[stop][1] - at.z;
                 if (std::hypot(dx, dz) < 2.0f) {
@@ -365,14 +393,14 @@ void BM_IslandLongWalkMemory(benchmark::State& state, Gl& gl) {
                     dx = stops[stop][0] - at.x, dz = stops[stop][1] - at.z;
                 }
                 const float length = std::max(std::hypot(dx, dz), 1e-3f);
-                app::InputAction move;
-                move.kind = app::InputAction::Kind::Move;
+                action.kind = app::InputAction::Kind::Move;
                 // A little sideways now and then, round what stands in the way.
                 const float wobble = std::sin(static_cast<float>(frame) * 0.01f) * 0.5f;
-                move.x = padX + (dx / length - wobble * dz / length) * reach;
-                move.y = padY + (dz / length + wobble * dx / length) * reach;
-                island.host->Queue(move);
+                action.x += (dx / length - wobble * dz / length) * reach;
+                action.y += (dz / length + wobble * dx / length) * reach;
             }
+            island.host->Queue(action);
+            held = true;
             island.Draw(gl);
             if (frame % 600 == 0) peak = std::max(peak, ResidentMegabytes());
         }
@@ -381,7 +409,9 @@ void BM_IslandLongWalkMemory(benchmark::State& state, Gl& gl) {
         state.counters["rss_end_mb"] = end;
         state.counters["rss_peak_mb"] = std::max(peak, end);
         state.counters["rss_growth_pct"] = (end - start) / start * 100.0;
-        state.counters["game_s"] = island.host->Dump()["time"].get<double>();
+        state.counters["game_s"] = island.host->scene().time().time - startTime;
+        state.counters["frames"] = static_cast<double>(frame);
+        state.counters["quests_claimed"] = claimed;
     }
 }
 
