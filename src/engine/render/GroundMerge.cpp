@@ -423,6 +423,25 @@ class Merger {
     // A convex polygon as triangles round its centre: every side stays a triangle's edge.
     void Fan(const std::vector<glm::vec3>& ring, glm::vec3 normal, glm::vec3 facing,
              glm::vec3 color) {
+        // From a corner whose neighbours turn clearly away from it, the fan needs no vertex of
+        // its own and no triangle of it is a sliver (the sides that carry extra points lie
+        // across from it); failing one, from the centre.
+        const std::size_t n = ring.size();
+        auto turns = [&](std::size_t a, std::size_t b, std::size_t c) {
+            const glm::vec3 u = ring[b % n] - ring[a % n], v = ring[c % n] - ring[a % n];
+            return glm::length(glm::cross(u, v)) > 1e-3f * glm::length(u) * glm::length(v);
+        };
+        for (std::size_t k = 0; k < n && n >= 3; ++k) {
+            if (!turns(k, k + 1, k + 2) || !turns(k, k + n - 2, k + n - 1)) continue;
+            const auto first = static_cast<std::uint32_t>(mesh_.positions.size());
+            for (const glm::vec3& p : ring)
+                Vertex(p, normal, color);
+            for (std::size_t i = 1; i + 1 < n; ++i)
+                Triangle(first + static_cast<std::uint32_t>(k),
+                         first + static_cast<std::uint32_t>((k + i) % n),
+                         first + static_cast<std::uint32_t>((k + i + 1) % n), facing);
+            return;
+        }
         glm::dvec3 sum(0.0);
         for (const glm::vec3& p : ring)
             sum += glm::dvec3(p);
