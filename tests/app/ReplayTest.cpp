@@ -13,16 +13,16 @@
 #include <string>
 #include <vector>
 
-#include "economy/GameDriver.h"
 #include "engine/prefs/PrefsStore.h"
 #include "support/ContentCopy.h"
 #include "support/ControlledGame.h"
+#include "support/ControlledPlayer.h"
 #include "support/GameBinary.h"
 
 using namespace testing_support;
 using nlohmann::json;
 using testing_support::ControlledGame;
-using PlayDriver = economy_test::Player;
+using PlayDriver = testing_support::ControlledPlayer;
 
 namespace fs = std::filesystem;
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "GameDriver.h"
 #include "support/ContentCopy.h"
 #include "support/ControlledGame.h"
+#include "support/ControlledPlayer.h"
 
-using economy_test::Player;
+using Player = testing_support::ControlledPlayer;
 using nlohmann::json;
 using testing_support::ControlledGame;
 

@@ -4,12 +4,12 @@
 #include <filesystem>
 #include <string>
 
-#include "GameDriver.h"
 #include "support/ContentCopy.h"
 #include "support/ControlledGame.h"
+#include "support/ControlledPlayer.h"
 #include "support/GameBinary.h"
 
-using economy_test::Player;
+using Player = testing_support::ControlledPlayer;
 using nlohmann::json;
 using testing_support::ControlledGame;
 using testing_support::FreshDir;

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "GameDriver.h"
 #include "support/ControlledGame.h"
+#include "support/ControlledPlayer.h"
 #include "support/GameBinary.h"
 #include "support/StoredRecord.h"
 
-using economy_test::Player;
+using Player = testing_support::ControlledPlayer;
 using nlohmann::json;
 using testing_support::ControlledGame;
 using testing_support::FreshDir;
@@ -73,12 +73,12 @@ TEST(QuestEndToEnd, ChopToTheTargetClaimTheRewardAndFindTheNextQuestAfterARestar
         const double pausedAt = d["time"];
         EXPECT_EQ(player.Step(30)["time"], pausedAt) << "the game stands still";
         const json ui = player.Do({{"cmd", "ui"}});
-        EXPECT_TRUE(Interactable(ui, economy_test::kClaimButton));
+        EXPECT_TRUE(Interactable(ui, testing_support::kClaimButton));
         EXPECT_TRUE(Interactable(ui, kPanel + "/ClaimButton"));
 
         const int reward = std::stoi(Player::Text(d, kPanel + "/Reward/Amount"));
         const int money = Player::Money(d);
-        d = player.Click(economy_test::kClaimButton);
+        d = player.Click(testing_support::kClaimButton);
         EXPECT_EQ(Player::Money(d), money + reward);
         EXPECT_EQ(d["timeScale"], 1);
         EXPECT_TRUE(d["Quest"].is_null()) << "the next quest comes after the coins";

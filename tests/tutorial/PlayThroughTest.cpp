@@ -2,8 +2,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -15,22 +13,21 @@
 #include <string>
 #include <vector>
 
-#include "economy/GameDriver.h"
 #include "support/ControlledGame.h"
+#include "support/ControlledPlayer.h"
+#include "support/IslandErrands.h"
 
 // A first play from a fresh save to the end of the guided steps, by a bot that does only what a
 // player does: drags and lifts the joystick, taps what is shown, waits. It reads the state dump
 // as a player reads the screen, to know where to walk and what is asked.
 
-using economy_test::Player;
+using Player = testing_support::ControlledPlayer;
 using nlohmann::json;
 using testing_support::ControlledGame;
+using testing_support::IslandErrands;
 
 namespace {
 
-const std::string kMarketButton = "MarketCanvas/MarketButton";
-const std::string kMarketWindow = "MarketCanvas/MarketWindow";
-const std::string kSellAll = kMarketWindow + "/SellAllRow/SellAllButton";
 const std::string kUpgradePanel = "UpgradeCanvas/Screen/Panel/";
 
 // Game time allowed for one step before the play counts it as stuck; the last one waits for the
@@ -39,14 +36,11 @@ const std::string kUpgradePanel = "UpgradeCanvas/Screen/Panel/";
 constexpr float kStepLimit = 2500.0f;
 
 json Named(const json& list, const std::string& name) {
-    for (const auto& entry : list)
-        if (entry.value("name", "") == name) return entry;
-    return nullptr;
+    return IslandErrands::Named(list, name);
 }
 
 int LevelOf(const json& d, const std::string& building) {
-    const json b = Named(d["Buildings"], building);
-    return b.is_null() ? -1 : b["Level"].get<int>();
+    return IslandErrands::LevelOf(d, building);
 }
 
 int Step(const json& d) {
@@ -58,122 +52,20 @@ float Time(const json& d) {
 
 class Tutee {
   public:
-    explicit Tutee(ControlledGame& game) : p_(game) {
+    explicit Tutee(ControlledGame& game) : p_(game), errands_(p_) {
         p_.lenient = true;
-        p_.claimItems = true;  // a tool an enemy drops on the way is taken, as a player takes it
+        p_.autoTakeTools = true;  // a tool an enemy drops on the way is taken, as a player takes it
     }
     Player& player() { return p_; }
 
     json Dump() { return p_.Dump(); }
-
-    // A full spot of the resource inside a lit zone, where enemies give up the chase; else none.
-    static json LitSpot(const json& d, const std::string& resource) {
-        json best;
-        float bestDistance = 1e9f;
-        for (const auto& spot : d["ResourceSpots"]) {
-            if (spot["resource"] != resource || spot["SpotValue"] != spot["SpotMaxValue"]) continue;
-            const float x = spot["position"][0], z = spot["position"][2];
-            bool lit = false;
-            for (const auto& l : d["Lighthouses"])
-                lit = lit || std::hypot(x - float(l["position"][0]), z - float(l["position"][2])) <
-                                 l["radius"].get<float>() - 1.0f;
-            const float far = std::hypot(x - Player::X(d), z - Player::Z(d));
-            if (lit && far < bestDistance) bestDistance = far, best = spot;
-        }
-        return best;
-    }
-
-    // Walks to a point; the bay in the north-east cannot be crossed, so a walk from one shore
-    // to the other goes round its western end, as the island's paths do.
-    json Go(float x, float z, float stop) {
-        const json d = Dump();
-        const bool south = Player::Z(d) < 2.0f, goalSouth = z < 2.0f;
-        if (south != goalSouth && std::max(Player::X(d), x) > 4.0f) {
-            p_.WalkTo(-1.0f, south ? -8.0f : 16.0f, 1.5f);
-            p_.WalkTo(-1.0f, south ? 16.0f : -8.0f, 1.5f);
-        }
-        return p_.WalkTo(x, z, stop);
-    }
-
-    int Free(const json& d) {
-        return d["GameData"]["InventoryMaxCapacity"].get<int>() -
-               d["GameData"]["InventoryCurrentCapacity"].get<int>();
-    }
-
-    // Mines spots of the resource until `enough` holds or the bag is full.
+    json Go(float x, float z, float stop) { return errands_.Go(x, z, stop); }
+    int Free(const json& d) { return IslandErrands::Free(d); }
     void Gather(const std::string& resource, const std::function<bool(const json&)>& enough) {
-        json d = Dump();
-        for (int spot = 0; spot < 12 && !enough(d) && Free(d) > 0; ++spot) {
-            if (p_.NearestSpot(d, resource).is_null()) p_.ForgetMinedSpots();
-            if (p_.NearestSpot(d, resource).is_null()) {
-                p_.Step(120);  // every spot is mined out; wait for one to grow back
-                d = Dump();
-                continue;
-            }
-            // Walk up to a lit spot first, so that it is the nearest one when mining starts.
-            const json lit = LitSpot(d, resource);
-            if (!lit.is_null()) {
-                p_.ForgetMinedSpots();
-                p_.WalkTo(lit["position"][0], lit["position"][2], 1.6f);
-            }
-            p_.Mine(resource, 6, [&](const json& s) { return enough(s) || Free(s) == 0; });
-            d = Dump();
-        }
+        errands_.Gather(resource, enough);
     }
-
-    // What a building still asks for, as wood, stone and money.
-    static std::array<int, 3> Missing(const json& building) {
-        std::array<int, 3> missing{0, 0, 0};
-        for (const auto& price : building["Price"]) {
-            const int left = price["ResourceCount"].get<int>() - price["Current"].get<int>();
-            const std::string kind = price["ResourceType"];
-            missing[kind == "Wood" ? 0 : kind == "Stone" ? 1 : 2] += std::max(left, 0);
-        }
-        return missing;
-    }
-
-    // Gathers what the building's current level step asks for, brings it into its zone and
-    // waits there until the level rises.
-    void Build(const std::string& name, int level) {
-        json d = Dump();
-        const int before = LevelOf(d, name);
-        if (before >= level) {
-            p_.Step(30);  // done; the quest's reward is on its way
-            return;
-        }
-        const auto missing = Missing(Named(d["Buildings"], name));
-        const int wood = Player::Held(d, "Wood"), stone = Player::Held(d, "Stone");
-        if (wood < missing[0] && Free(d) > 0)
-            Gather("Wood", [&](const json& s) {
-                return Player::Held(s, "Wood") >= missing[0] ||
-                       (missing[1] > stone && Free(s) <= missing[1] - stone);
-            });
-        d = Dump();
-        if (Player::Held(d, "Stone") < missing[1] && Free(d) > 0)
-            Gather("Stone", [&](const json& s) { return Player::Held(s, "Stone") >= missing[1]; });
-        d = Dump();
-        if (Player::Money(d) < missing[2] && (wood > 0 || stone > 0)) SellAll();
-        const json site = Named(Dump()["Buildings"], name);
-        Go(site["position"][0], site["position"][2], 0.5f);
-        // Stand in the zone while it fills and the pieces fly in.
-        json last;
-        for (int quiet = 0, look = 0; quiet < 4 && look < 80; ++look) {
-            p_.Step(30);
-            d = Dump();
-            if (LevelOf(d, name) > before) return;
-            const json now = Named(d["Buildings"], name)["Price"];
-            quiet = now == last ? quiet + 1 : 0;
-            last = now;
-        }
-    }
-
-    void SellAll() {
-        json d = Dump();
-        if (!d["Market"]["open"]) d = p_.Click(kMarketButton);
-        if (d["Market"]["open"]) p_.Click(kSellAll);
-        d = Dump();
-        if (d["Market"]["open"]) p_.Click(kMarketButton);
-    }
+    void Build(const std::string& name, int level) { errands_.Build(name, level); }
+    void SellAll() { errands_.SellAll(); }
 
     // Walks into the main upgrade shop's zone and taps an upgrade once its screen is up.
     void Upgrade(const std::string& button, const char* level, int below = 1) {
@@ -247,6 +139,7 @@ class Tutee {
 
   private:
     Player p_;
+    IslandErrands errands_;
 };
 
 int Progress(const json& d) {
@@ -346,7 +239,7 @@ void Play(Tutee& me, const json& d) {
             me.Build("Shop Main", 1);
             break;
         case 5:
-            me.player().Click(kMarketButton);
+            me.player().Click(IslandErrands::kMarketButton);
             break;
         case 6:
             me.SellAll();

@@ -30,7 +30,11 @@ void AnalyticsModule::InitializeGameAnalytics() {
 void AnalyticsModule::Send(AnalyticsEvent event) {
     const std::string line = ToJsonLine(event);
     log_.Info("analytics: " + line);
-    if (outbox_) outbox_->Append(line);
+    if (outbox_) {
+        outbox_->Append(line);
+        if (sent_.size() >= kKeptWithOutbox)
+            sent_.erase(sent_.begin(), sent_.end() - (kKeptWithOutbox - 1));
+    }
     sent_.push_back(std::move(event));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -15,12 +16,15 @@
 
 namespace engine {
 
-// The publisher's analytics SDK, standing in for the real one: every event is kept in memory,
-// logged, and appended as one JSON line to the outbox. There is no network; a real transport
-// would read the outbox. One per scene, so that every test gets a fresh one.
+// The publisher's analytics SDK, standing in for the real one: every event is logged, appended
+// as one JSON line to the outbox and kept in memory for inspection. There is no network; a real
+// transport would read the outbox. With an outbox, which is the record, memory keeps only the
+// latest kKeptWithOutbox events, so that a long play does not pile them up; without one (tests)
+// it keeps them all. One per scene, so that every test gets a fresh one.
 class AnalyticsModule : public SceneModule {
   public:
     static constexpr const char* kOutboxFileName = "analytics-outbox.jsonl";
+    static constexpr std::size_t kKeptWithOutbox = 64;
     static std::filesystem::path OutboxIn(const std::filesystem::path& saveDir) {
         return saveDir / kOutboxFileName;
     }
@@ -41,7 +45,7 @@ class AnalyticsModule : public SceneModule {
     Ref<Component> wrapper() const { return wrapper_; }
     void SetWrapper(Component& wrapper) { wrapper_ = Ref<Component>(wrapper); }
 
-    // Every event sent through this SDK, oldest first.
+    // The events sent through this SDK (see above: all, or the latest), oldest first.
     const std::vector<AnalyticsEvent>& sent() const { return sent_; }
     const AnalyticsOutbox* outbox() const { return outbox_ ? &*outbox_ : nullptr; }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -16,6 +17,8 @@ class SignalBase {
     virtual ~SignalBase() = default;
     SignalBase(const SignalBase&) = delete;
     SignalBase& operator=(const SignalBase&) = delete;
+
+    virtual std::size_t listenerCount() const = 0;
 };
 
 // A typed signal with a fixed payload. A game signal derives from the arity it carries and adds
@@ -61,7 +64,7 @@ class Signal : public SignalBase {
             if (!listener->removed) listener->handler(args...);
     }
 
-    std::size_t listenerCount() const { return listeners_.size(); }
+    std::size_t listenerCount() const override { return listeners_.size(); }
 
   private:
     struct Listener {

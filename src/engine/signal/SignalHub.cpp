@@ -15,4 +15,11 @@ SignalBase& SignalHub::Store(std::type_index key, std::unique_ptr<SignalBase> si
     return stored;
 }
 
+std::size_t SignalHub::listenerCount() const {
+    std::size_t count = 0;
+    for (const auto& [key, signal] : signals_)
+        count += signal->listenerCount();
+    return count;
+}
+
 }  // namespace engine

@@ -25,6 +25,8 @@ class SignalHub final : public SceneModule {
     }
 
     std::size_t signalCount() const { return signals_.size(); }
+    // Listeners of every signal together.
+    std::size_t listenerCount() const;
 
   private:
     SignalBase* Find(std::type_index key) const;

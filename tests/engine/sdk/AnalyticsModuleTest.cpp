@@ -107,6 +107,27 @@ TEST_F(AnalyticsOutboxTest, UnwritableOutboxLogsOneErrorAndKeepsSending) {
     EXPECT_EQ(log.Count(LogLevel::Error), 2);
 }
 
+TEST_F(AnalyticsOutboxTest, WithAnOutboxMemoryKeepsOnlyTheLatestEvents) {
+    Scene scene;
+    AnalyticsModule sdk(scene.log(), AnalyticsModule::OutboxIn(dir_));
+    AnalyticsModule inMemory(scene.log());
+    const std::size_t sent = AnalyticsModule::kKeptWithOutbox * 3 + 5;
+    for (std::size_t i = 0; i < sent; ++i) {
+        sdk.CustomEvent("event_" + std::to_string(i));
+        inMemory.CustomEvent("event_" + std::to_string(i));
+    }
+    EXPECT_EQ(inMemory.sent().size(), sent) << "without an outbox memory is the only record";
+
+    ASSERT_EQ(sdk.sent().size(), AnalyticsModule::kKeptWithOutbox);
+    EXPECT_EQ(sdk.sent().front().name,
+              "event_" + std::to_string(sent - AnalyticsModule::kKeptWithOutbox));
+    EXPECT_EQ(sdk.sent().back().name, "event_" + std::to_string(sent - 1));
+    // The outbox still has every one of them.
+    const auto lines = Lines();
+    ASSERT_EQ(lines.size(), sent);
+    EXPECT_EQ(nlohmann::json::parse(lines.front())["name"], "event_0");
+}
+
 TEST(AnalyticsModule, KeepsEveryEventInMemoryWithoutAnOutbox) {
     Scene scene;
     auto& sdk = scene.AddModule<AnalyticsModule>(scene.log());

@@ -36,6 +36,17 @@ TEST(SignalHub, GivesOneInstancePerSignalClass) {
     EXPECT_EQ(deaths, 1);
 }
 
+TEST(SignalHub, CountsTheListenersOfEverySignalTogether) {
+    SignalHub hub;
+    EXPECT_EQ(hub.listenerCount(), 0u);
+    hub.Get<OnPlayerDeathSignal>().AddListener([] {});
+    const auto token = hub.Get<SwitchLightSignal>().AddListener([](bool) {});
+    hub.Get<SwitchLightSignal>().AddListener([](bool) {});
+    EXPECT_EQ(hub.listenerCount(), 3u);
+    hub.Get<SwitchLightSignal>().RemoveListener(token);
+    EXPECT_EQ(hub.listenerCount(), 2u);
+}
+
 TEST(SignalHub, IsASceneModuleSoAFreshSceneHasFreshSignals) {
     int heard = 0;
     {
