@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/GameHost.h"
+#include "support/IslandErrands.h"
 
 namespace bench_support {
 
@@ -21,6 +22,7 @@ class PlayBot {
   public:
     using json = nlohmann::json;
     using Frame = std::function<void()>;
+    using Errands = testing_support::IslandErrands;
 
     // `pad`: where the finger goes down to drag, in screen pixels; `reach`: how far it drags.
     PlayBot(app::GameHost& host, Frame frame, float padX, float padY, float reach)
@@ -53,19 +55,6 @@ class PlayBot {
     static float X(const json& d) { return d["Player"]["position"][0]; }
     static float Z(const json& d) { return d["Player"]["position"][2]; }
     static int Held(const json& d, const char* kind) { return d["PlayerData"][kind]["Value"]; }
-    static json Named(const json& list, const std::string& name) {
-        for (const auto& entry : list)
-            if (entry.value("name", "") == name) return entry;
-        return nullptr;
-    }
-    static int LevelOf(const json& d, const std::string& building) {
-        const json b = Named(d["Buildings"], building);
-        return b.is_null() ? -1 : b["Level"].get<int>();
-    }
-    static int Free(const json& d) {
-        return d["GameData"]["InventoryMaxCapacity"].get<int>() -
-               d["GameData"]["InventoryCurrentCapacity"].get<int>();
-    }
 
     // Steers at the point until within `stop`, sidestepping for a moment when something holds
     // the player; gives up after a minute.
@@ -149,8 +138,8 @@ class PlayBot {
 
     void Gather(const std::string& resource, const std::function<bool(const json&)>& enough) {
         json d = Dump();
-        for (int spot = 0; spot < 12 && !enough(d) && Free(d) > 0; ++spot) {
-            Mine(resource, [&](const json& s) { return enough(s) || Free(s) == 0; });
+        for (int spot = 0; spot < 12 && !enough(d) && Errands::Free(d) > 0; ++spot) {
+            Mine(resource, [&](const json& s) { return enough(s) || Errands::Free(s) == 0; });
             d = Dump();
         }
     }
@@ -174,9 +163,9 @@ class PlayBot {
     // until the level rises; true when it did.
     bool Deliver(const std::string& name) {
         json d = Dump();
-        const int before = LevelOf(d, name);
+        const int before = Errands::LevelOf(d, name);
         int missing[3] = {0, 0, 0};
-        const json building = Named(d["Buildings"], name);
+        const json building = Errands::Named(d["Buildings"], name);
         for (const auto& price : building["Price"]) {
             const int left = price["ResourceCount"].get<int>() - price["Current"].get<int>();
             const std::string kind = price["ResourceType"];
@@ -186,15 +175,15 @@ class PlayBot {
         if (Held(d, "Wood") < missing[0])
             Gather("Wood", [&](const json& s) {
                 return Held(s, "Wood") >= missing[0] ||
-                       (missing[1] > stone && Free(s) <= missing[1] - stone);
+                       (missing[1] > stone && Errands::Free(s) <= missing[1] - stone);
             });
         if (Held(Dump(), "Stone") < missing[1])
             Gather("Stone", [&](const json& s) { return Held(s, "Stone") >= missing[1]; });
-        const json site = Named(Dump()["Buildings"], name);
+        const json site = Errands::Named(Dump()["Buildings"], name);
         Go(site["position"][0], site["position"][2], 0.5f);
         for (int look = 0; look < 80; ++look) {
             Step(30);
-            if (LevelOf(Dump(), name) > before) return true;
+            if (Errands::LevelOf(Dump(), name) > before) return true;
         }
         return false;
     }
