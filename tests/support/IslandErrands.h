@@ -23,6 +23,7 @@ class IslandErrands {
 
     static inline const std::string kMarketButton = "MarketCanvas/MarketButton";
     static inline const std::string kSellAll = "MarketCanvas/MarketWindow/SellAllRow/SellAllButton";
+    static inline const std::string kUpgradePanel = "UpgradeCanvas/Screen/Panel/";
 
     explicit IslandErrands(GamePlayer& player) : p_(player) {}
 
@@ -136,6 +137,26 @@ class IslandErrands {
         if (building.is_null() || !Damaged(building)) return;
         Bring(name, RepairMissing(building),
               [&](const json& s) { return !Damaged(Named(s["Buildings"], name)); });
+    }
+
+    enum class Purchase { Bought, ShortOfCoins, NoScreen };
+    // Walks into the main shop's zone and, once its screen is up, taps the upgrade if the coins
+    // reach its price; `price`, when given, is set to the price shown.
+    Purchase Upgrade(const std::string& button, int* price = nullptr) {
+        json d = Dump();
+        const json shop = Named(d["UpgradeShops"], "Shop Main");
+        d = Go(shop["position"][0], shop["position"][2], 0.5f);
+        for (int i = 0; i < 40 && !Player::Shows(d, "UpgradeUIScreen"); ++i) {
+            p_.Step(15);
+            d = Dump();
+        }
+        if (!Player::Shows(d, "UpgradeUIScreen")) return Purchase::NoScreen;
+        const std::string shown = Player::Text(d, kUpgradePanel + button + "/Price/PriceText");
+        const int cost = shown.empty() ? 0 : std::stoi(shown);
+        if (price) *price = cost;
+        if (cost > Player::Money(d)) return Purchase::ShortOfCoins;
+        p_.Click(kUpgradePanel + button);
+        return Purchase::Bought;
     }
 
     void SellAll() {

@@ -28,8 +28,6 @@ using testing_support::IslandErrands;
 
 namespace {
 
-const std::string kUpgradePanel = "UpgradeCanvas/Screen/Panel/";
-
 // Game time allowed for one step before the play counts it as stuck; the last one waits for the
 // trolley quest among drawn ones, which may ask for a new lighthouse first. It is one draw among
 // about nine, so the wait swings widely with any change to what the play meets on the way.
@@ -69,24 +67,13 @@ class Tutee {
 
     // Walks into the main upgrade shop's zone and taps an upgrade once its screen is up.
     void Upgrade(const std::string& button, const char* level, int below = 1) {
-        json d = Dump();
+        const json d = Dump();
         if (d["PlayerData"][level] >= below) {
             p_.Step(30);
             return;
         }
-        const json shop = Named(d["UpgradeShops"], "Shop Main");
-        d = Go(shop["position"][0], shop["position"][2], 0.5f);
-        for (int i = 0; i < 40 && !Player::Shows(d, "UpgradeUIScreen"); ++i) {
-            p_.Step(15);
-            d = Dump();
-        }
-        if (!Player::Shows(d, "UpgradeUIScreen")) return;
-        const std::string price = Player::Text(d, kUpgradePanel + button + "/Price/PriceText");
-        if (!price.empty() && std::stoi(price) > Player::Money(d)) {
-            Earn();  // short of money: a bagful of wood to the market
-            return;
-        }
-        p_.Click(kUpgradePanel + button);
+        if (errands_.Upgrade(button) == IslandErrands::Purchase::ShortOfCoins)
+            Earn();  // a bagful of wood to the market
     }
 
     void Earn() {
