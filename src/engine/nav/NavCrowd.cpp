@@ -1,5 +1,6 @@
 #include "engine/nav/NavCrowd.h"
 
+#include <algorithm>
 #include <limits>
 #include <string>
 
@@ -12,9 +13,15 @@
 namespace engine::nav_detail {
 namespace {
 
-constexpr unsigned char kMovingFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS |
-                                       DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_OBSTACLE_AVOIDANCE |
-                                       DT_CROWD_SEPARATION;
+constexpr unsigned char kMovingFlags =
+    DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+// Sampling velocities only pays where another agent is in reach: the crowd steers round no
+// agent beyond the collision range, and the path already keeps off the walls.
+constexpr unsigned char kAvoiding = DT_CROWD_OBSTACLE_AVOIDANCE;
+// A shortcut across the corridor is looked for on one frame in this many, in turns, rather
+// than on every frame: the path it finds differs little from one frame to the next.
+constexpr unsigned char kShortcut = DT_CROWD_OPTIMIZE_VIS;
+constexpr unsigned kShortcutEvery = 4;
 // A stopped agent does not steer, but still gets pushed aside by the others.
 constexpr unsigned char kStoppedFlags = DT_CROWD_SEPARATION;
 
@@ -72,6 +79,7 @@ dtCrowdAgentParams NavCrowd::CrowdParams(const Agent& agent) const {
     p.pathOptimizationRange = agent.params.radius * 30.0f;
     p.separationWeight = 2.0f;
     p.updateFlags = agent.stopped ? kStoppedFlags : kMovingFlags;
+    if (!agent.stopped) p.updateFlags |= agent.steering;
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = 0;
     return p;
@@ -188,10 +196,49 @@ void NavCrowd::SetAcceleration(NavAgentId id, float acceleration) {
     ApplyParams(agent);
 }
 
+void NavCrowd::FindCrowded() {
+    // Sorted along x, each agent only meets those a reach away along x.
+    spots_.clear();
+    float widest = 0.0f;
+    for (auto& [id, agent] : agents_) {
+        const dtCrowdAgent& ag = CrowdAgent(agent);
+        spots_.push_back({ag.npos[0], ag.npos[2], ag.params.collisionQueryRange, &agent});
+        agent.crowded = false;
+        widest = std::max(widest, ag.params.collisionQueryRange);
+    }
+    std::sort(spots_.begin(), spots_.end(), [](const Spot& a, const Spot& b) { return a.x < b.x; });
+    for (std::size_t i = 0; i < spots_.size(); ++i) {
+        const Spot& a = spots_[i];
+        for (std::size_t j = i + 1; j < spots_.size() && spots_[j].x - a.x <= widest; ++j) {
+            const Spot& b = spots_[j];
+            const float dx = b.x - a.x;
+            const float dz = b.z - a.z;
+            const float apart = dx * dx + dz * dz;
+            if (apart <= a.reach * a.reach) a.agent->crowded = true;
+            if (apart <= b.reach * b.reach) b.agent->crowded = true;
+        }
+    }
+}
+
+void NavCrowd::Steer() {
+    FindCrowded();
+    for (auto& [id, agent] : agents_) {
+        if (agent.stopped) continue;
+        unsigned char steering = agent.crowded ? kAvoiding : 0;
+        if ((frame_ + static_cast<unsigned>(agent.index)) % kShortcutEvery == 0)
+            steering |= kShortcut;
+        if (steering == agent.steering) continue;
+        agent.steering = steering;
+        ApplyParams(agent);
+    }
+}
+
 void NavCrowd::Update(float dt) {
     // Even a zero step would let the crowd push overlapping agents apart.
     if (dt <= 0.0f) return;
+    Steer();
     crowd_->update(dt, nullptr);
+    ++frame_;
 }
 
 }  // namespace engine::nav_detail
