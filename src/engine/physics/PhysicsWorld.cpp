@@ -150,9 +150,10 @@ void PhysicsWorld::Check() {
         Collider* c = r.collider;
         if (!c) continue;
         const bool present = Present(r);
+        const std::uint32_t version = r.transform->worldVersion();
         bool reshaped = false;
         if (present) {
-            const Collider::Placed& placed = c->placed();
+            const Collider::Placed& placed = c->PlacedStale(version) ? c->Place() : c->placed_;
             if (c->placedStamp_ != r.placedStamp) {
                 reshaped = true;
                 r.placedStamp = c->placedStamp_;
@@ -168,7 +169,6 @@ void PhysicsWorld::Check() {
         r.generation = c->contactGeneration();
         r.trigger = c->isTrigger;
         // A moved transform may have a new parent, so another body.
-        const std::uint32_t version = r.transform->worldVersion();
         if (takesPart && (changed || bodies || version != r.transformVersion)) {
             const Rigidbody* body = BodyOf(*r.object);
             changed = changed || body != r.body;
@@ -413,8 +413,9 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& centre, float rad
         const Record& r = records_[slot];
         if (!Present(r)) continue;
         Collider* c = r.collider;
-        const Collider::Placed& placed = c->placed();
-        if (CanTouch(placed.box) && Overlaps(probeBox, placed.box) && Overlaps(probe, placed.shape))
+        const Collider::Placed& placed =
+            c->PlacedStale(r.transform->worldVersion()) ? c->Place() : c->placed_;
+        if (Overlaps(probeBox, placed.box) && CanTouch(placed.box) && Overlaps(probe, placed.shape))
             out.push_back(c);
     }
     return out;
