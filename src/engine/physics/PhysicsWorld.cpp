@@ -192,7 +192,7 @@ void PhysicsWorld::FixedStep(Scene& scene, float) {
     contacts_.swap(found_);
     // Callbacks may end contacts or add colliders; neither touches the events.
     FindHeard(scene);
-    for (std::size_t i = 0; i < events_.size(); ++i)
+    for (std::size_t i = 0, n = events_.size(); i < n; ++i)
         if (!Unheard(scene, events_[i].contact)) Deliver(events_[i]);
 }
 
@@ -306,10 +306,15 @@ void PhysicsWorld::Update(std::vector<Contact>& out, std::vector<Event>& events)
     events.clear();
     const std::vector<Contact>& before = contacts_;
     const std::vector<Contact>& found = touching_;
+    // Neither list changes here; held apart from the pushes, their ends need not be read again.
+    const std::size_t beforeCount = before.size();
+    const std::size_t foundCount = found.size();
+    out.reserve(beforeCount + foundCount);
+    events.reserve(beforeCount + foundCount);
     std::size_t i = 0;
     std::size_t j = 0;
-    while (i < before.size() || j < found.size()) {
-        if (j == found.size() || (i < before.size() && Before(before[i], found[j]))) {
+    while (i < beforeCount || j < foundCount) {
+        if (j == foundCount || (i < beforeCount && Before(before[i], found[j]))) {
             const Contact& c = before[i++];
             if (records_[c.slotA].changedNow || records_[c.slotB].changedNow) {
                 events.push_back({Phase::Exit, c});
@@ -317,7 +322,7 @@ void PhysicsWorld::Update(std::vector<Contact>& out, std::vector<Event>& events)
                 out.push_back(c);
                 if (c.kind == Kind::Trigger) events.push_back({Phase::Stay, c});
             }
-        } else if (i == before.size() || Before(found[j], before[i])) {
+        } else if (i == beforeCount || Before(found[j], before[i])) {
             out.push_back(found[j]);
             events.push_back({Phase::Enter, found[j++]});
         } else {
