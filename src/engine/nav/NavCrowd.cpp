@@ -22,6 +22,11 @@ constexpr unsigned char kAvoiding = DT_CROWD_OBSTACLE_AVOIDANCE;
 // than on every frame: the path it finds differs little from one frame to the next.
 constexpr unsigned char kShortcut = DT_CROWD_OPTIMIZE_VIS;
 constexpr unsigned kShortcutEvery = 4;
+// How far, in radii, an agent looks for others to steer round and bump into.
+constexpr float kReachRadii = 8.0f;
+// An agent with nobody in reach looks no further than this: the walls round it matter only to
+// avoidance, which it does not do, and the crowd gathers them the less the nearer it looks.
+constexpr float kLoneReachRadii = 2.0f;
 // A stopped agent does not steer, but still gets pushed aside by the others.
 constexpr unsigned char kStoppedFlags = DT_CROWD_SEPARATION;
 
@@ -75,7 +80,9 @@ dtCrowdAgentParams NavCrowd::CrowdParams(const Agent& agent) const {
     p.height = agent.params.height;
     p.maxAcceleration = agent.params.acceleration;
     p.maxSpeed = agent.stopped ? 0.0f : agent.params.speed;
-    p.collisionQueryRange = agent.params.radius * 8.0f;
+    const bool avoiding = !agent.stopped && (agent.steering & kAvoiding) != 0;
+    p.collisionQueryRange =
+        agent.params.radius * (avoiding || agent.stopped ? kReachRadii : kLoneReachRadii);
     p.pathOptimizationRange = agent.params.radius * 30.0f;
     p.separationWeight = 2.0f;
     p.updateFlags = agent.stopped ? kStoppedFlags : kMovingFlags;
@@ -87,6 +94,9 @@ dtCrowdAgentParams NavCrowd::CrowdParams(const Agent& agent) const {
 
 void NavCrowd::ApplyParams(const Agent& agent) {
     const dtCrowdAgentParams p = CrowdParams(agent);
+    dtCrowdAgent& ag = *crowd_->getEditableAgent(agent.index);
+    // The walls gathered for a shorter reach are too few for the longer one: gather them anew.
+    if (p.collisionQueryRange > ag.params.collisionQueryRange) ag.boundary.reset();
     crowd_->updateAgentParameters(agent.index, &p);
 }
 
@@ -202,9 +212,10 @@ void NavCrowd::FindCrowded() {
     float widest = 0.0f;
     for (auto& [id, agent] : agents_) {
         const dtCrowdAgent& ag = CrowdAgent(agent);
-        spots_.push_back({ag.npos[0], ag.npos[2], ag.params.collisionQueryRange, &agent});
+        const float reach = agent.params.radius * kReachRadii;
+        spots_.push_back({ag.npos[0], ag.npos[2], reach, &agent});
         agent.crowded = false;
-        widest = std::max(widest, ag.params.collisionQueryRange);
+        widest = std::max(widest, reach);
     }
     std::sort(spots_.begin(), spots_.end(), [](const Spot& a, const Spot& b) { return a.x < b.x; });
     for (std::size_t i = 0; i < spots_.size(); ++i) {

@@ -174,6 +174,13 @@ INSTANTIATE_TEST_SUITE_P(
             "AtRightAngles", {-18, 0, -10}, {-2, 0, -10}, 3.5f, {-10, 0, -18}, {-10, 0, -2}, 3.5f},
         CrossingCase{
             "Overtaking", {-22, 0, -10}, {-2, 0, -10}, 3.5f, {-19, 0, -10}, {-8, 0, -10}, 1.0f},
+        CrossingCase{"HeadOnThroughTheGap",
+                     {-8, 0, 0.5f},
+                     {8, 0, 0.5f},
+                     3.5f,
+                     {8, 0, -0.5f},
+                     {-8, 0, -0.5f},
+                     3.5f},
         CrossingCase{"PastOneStanding",
                      {-18, 0, -10},
                      {-2, 0, -10},
