@@ -181,12 +181,22 @@ bool NavCrowd::Warp(NavAgentId id, glm::vec3 pos) {
     Agent& agent = Get(id);
     const auto placed = query_.Nearest(pos);
     if (!placed) return false;
-    // The crowd has no teleport: a fresh slot at the new place, then the old plan resumes.
-    crowd_->removeAgent(agent.index);
-    const dtCrowdAgentParams p = CrowdParams(agent);
-    agent.index = crowd_->addAgent(&placed->pos.x, &p);
-    if (agent.index < 0)
-        throw NavError("crowd lost agent " + std::to_string(id) + " while warping");
+    // The crowd has no teleport: the agent is set down afresh in its slot, as the crowd sets
+    // down an agent it adds (the polygon is known already), then the old plan resumes.
+    dtCrowdAgent& ag = *crowd_->getEditableAgent(agent.index);
+    ag.corridor.reset(placed->ref, &placed->pos.x);
+    ag.boundary.reset();
+    ag.partial = false;
+    ag.topologyOptTime = 0.0f;
+    ag.targetReplanTime = 0.0f;
+    ag.nneis = 0;
+    dtVset(ag.dvel, 0.0f, 0.0f, 0.0f);
+    dtVset(ag.nvel, 0.0f, 0.0f, 0.0f);
+    dtVset(ag.vel, 0.0f, 0.0f, 0.0f);
+    dtVcopy(ag.npos, &placed->pos.x);
+    ag.desiredSpeed = 0.0f;
+    ag.state = DT_CROWDAGENT_STATE_WALKING;
+    ag.targetState = DT_CROWDAGENT_TARGET_NONE;
     glm::vec3 target;
     if (agent.destination && !RequestTarget(agent, *agent.destination, &target)) {
         agent.destination.reset();
