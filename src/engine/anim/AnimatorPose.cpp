@@ -94,7 +94,7 @@ void AnimatorPose::Apply(const AnimatorController& controller, int state, float 
             case CurveProperty::LocalEuler: {
                 // Held poses and flat stretches of a curve turn the same angles frame after
                 // frame.
-                if (!b.turnKnown || std::memcmp(&v, &b.turnAngles, sizeof v) != 0) {
+                if (!b.turnKnown || !SameBits(v, b.turnAngles)) {
                     b.turnAngles = v;
                     b.turn = EulerToQuat(v);
                     b.turnKnown = true;

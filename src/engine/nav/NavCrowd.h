@@ -45,7 +45,7 @@ class NavCrowd {
         std::optional<glm::vec3> destination;
         // What of the costly steering it has this frame (see Steer).
         unsigned char steering = 0;
-        bool crowded = false;  // another agent is within its collision range
+        bool crowded = false;  // another agent is within its full reach
     };
     struct Spot {
         float x, z, reach;
