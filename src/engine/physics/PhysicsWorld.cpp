@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 #include <utility>
 
 #include "engine/core/GameObject.h"
@@ -47,6 +49,7 @@ void PhysicsWorld::MarkChanged(std::uint32_t slot) {
     if (r.changed) return;
     r.changed = true;
     changed_.push_back(slot);
+    if (!quiet_.empty()) quietStale_ = true;
 }
 
 void PhysicsWorld::MarkChangedNow(std::uint32_t slot) {
@@ -100,9 +103,72 @@ void PhysicsWorld::Unregister(Collider& collider) {
 
 void PhysicsWorld::EndContacts(Collider& collider) {
     const std::uint64_t serial = collider.serial_;
-    std::erase_if(contacts_, [serial](const Contact& c) {
-        return c.serialA == serial || c.serialB == serial;
+    auto of = [serial](const Contact& c) { return c.serialA == serial || c.serialB == serial; };
+    std::erase_if(contacts_, of);
+    std::erase_if(quiet_, of);
+}
+
+void PhysicsWorld::Wake(bool all) {
+    quietStale_ = false;
+    if (quiet_.empty()) return;
+    woken_.clear();
+    if (all) {
+        woken_.swap(quiet_);
+    } else {
+        std::erase_if(quiet_, [this](const Contact& c) {
+            if (!records_[c.slotA].changed && !records_[c.slotB].changed) return false;
+            woken_.push_back(c);
+            return true;
+        });
+        if (woken_.empty()) return;
+    }
+    merged_.clear();
+    merged_.reserve(contacts_.size() + woken_.size());
+    std::merge(contacts_.begin(), contacts_.end(), woken_.begin(), woken_.end(),
+               std::back_inserter(merged_), Before);
+    contacts_.swap(merged_);
+}
+
+void PhysicsWorld::Quieten() {
+    auto quiet = [this](const Contact& c) {
+        const Record& a = records_[c.slotA];
+        const Record& b = records_[c.slotB];
+        return !a.changed && !b.changed && !a.heard && !b.heard;
+    };
+    if (std::none_of(contacts_.begin(), contacts_.end(), quiet)) return;
+    woken_.clear();
+    std::erase_if(contacts_, [&](const Contact& c) {
+        if (!quiet(c)) return false;
+        woken_.push_back(c);
+        return true;
     });
+    merged_.clear();
+    merged_.reserve(quiet_.size() + woken_.size());
+    std::merge(quiet_.begin(), quiet_.end(), woken_.begin(), woken_.end(),
+               std::back_inserter(merged_), Before);
+    quiet_.swap(merged_);
+}
+
+void PhysicsWorld::HearQuietFrom(std::size_t delivered) {
+    // Their stays after the event just delivered are due now, in their places.
+    const Contact& last = events_[delivered].contact;
+    merged_.clear();
+    for (const Contact& c : quiet_)
+        if (c.kind == Kind::Trigger && Before(last, c)) merged_.push_back(c);
+    if (!merged_.empty()) {
+        std::vector<Event> rest(events_.begin() + static_cast<std::ptrdiff_t>(delivered) + 1,
+                                events_.end());
+        events_.resize(delivered + 1);
+        std::size_t i = 0;
+        std::size_t j = 0;
+        while (i < rest.size() || j < merged_.size()) {
+            if (j == merged_.size() || (i < rest.size() && Before(rest[i].contact, merged_[j])))
+                events_.push_back(rest[i++]);
+            else
+                events_.push_back({Phase::Stay, merged_[j++]});
+        }
+    }
+    Wake(true);
 }
 
 void PhysicsWorld::AddBody(Rigidbody& body) {
@@ -181,8 +247,15 @@ void PhysicsWorld::Check() {
 
 void PhysicsWorld::FixedStep(Scene& scene, float) {
     Check();
-    if (4 * changed_.size() > order_.size() ||
-        changedNow_.size() * changed_.size() > kMostChangedPairs) {
+    const bool rebuild = 4 * changed_.size() > order_.size() ||
+                         changedNow_.size() * changed_.size() > kMostChangedPairs;
+    // Once a component has come or gone, anyone may be listening.
+    if (rebuild || heardVersion_ != scene.componentsVersion())
+        Wake(true);
+    else if (quietStale_)
+        Wake(false);
+    FindHeard(scene);
+    if (rebuild) {
         Rebuild(found_);
         events_.clear();
         CompareWithLastStep(found_, events_);
@@ -190,10 +263,13 @@ void PhysicsWorld::FixedStep(Scene& scene, float) {
         Update(found_, events_);
     }
     contacts_.swap(found_);
-    // Callbacks may end contacts or add colliders; neither touches the events.
-    FindHeard(scene);
-    for (std::size_t i = 0, n = events_.size(); i < n; ++i)
+    Quieten();
+    // Callbacks may end contacts or add colliders; neither touches the events. One that adds a
+    // component may make the quiet contacts heard from the next event on.
+    for (std::size_t i = 0; i < events_.size(); ++i) {
         if (!Unheard(scene, events_[i].contact)) Deliver(events_[i]);
+        if (!quiet_.empty() && heardVersion_ != scene.componentsVersion()) HearQuietFrom(i);
+    }
 }
 
 void PhysicsWorld::FindHeard(const Scene& scene) {
