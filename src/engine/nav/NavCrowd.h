@@ -14,7 +14,9 @@
 namespace engine::nav_detail {
 
 // Agents on a dtCrowd behind stable ids. Stopping is kept here rather than in the crowd: a
-// stopped agent keeps its path and destination and simply gets no speed until resumed.
+// stopped agent keeps its path and destination and simply gets no speed until resumed. Before
+// each step the costly steering is handed out to the agents that need it: avoidance and the
+// full reach to those with another agent in reach, corridor shortcuts in turns.
 class NavCrowd {
   public:
     NavCrowd(dtNavMesh& mesh, const NavSettings& settings);
