@@ -1,10 +1,20 @@
 #include "engine/anim/AnimatorPose.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/GameObject.h"
 
 namespace engine {
+
+namespace {
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+}  // namespace
 
 void AnimatorPose::Clear() {
     bindings_.clear();
@@ -81,9 +91,17 @@ void AnimatorPose::Apply(const AnimatorController& controller, int state, float 
             case CurveProperty::LocalScale:
                 b.value = curve.relative ? b.rest * v : v;
                 break;
-            case CurveProperty::LocalEuler:
-                b.rotation = curve.relative ? b.restRotation * EulerToQuat(v) : EulerToQuat(v);
+            case CurveProperty::LocalEuler: {
+                // Held poses and flat stretches of a curve turn the same angles frame after
+                // frame.
+                if (!b.turnKnown || !SameBits(v, b.turnAngles)) {
+                    b.turnAngles = v;
+                    b.turn = EulerToQuat(v);
+                    b.turnKnown = true;
+                }
+                b.rotation = curve.relative ? b.restRotation * b.turn : b.turn;
                 break;
+            }
         }
     }
     const bool fading = weight < 1.0f;
@@ -91,17 +109,25 @@ void AnimatorPose::Apply(const AnimatorController& controller, int state, float 
         GameObject* target = b.target.get();
         if (!target) continue;
         Transform& t = target->transform();
+        // A value the transform holds already is not written again: writing would only make
+        // everything below it work its world pose out anew.
         switch (b.property) {
-            case CurveProperty::LocalPosition:
-                t.SetLocalPosition(fading ? glm::mix(b.from, b.value, weight) : b.value);
+            case CurveProperty::LocalPosition: {
+                const Vec3 p = fading ? glm::mix(b.from, b.value, weight) : b.value;
+                if (!SameBits(p, t.localPosition())) t.SetLocalPosition(p);
                 break;
-            case CurveProperty::LocalScale:
-                t.SetLocalScale(fading ? glm::mix(b.from, b.value, weight) : b.value);
+            }
+            case CurveProperty::LocalScale: {
+                const Vec3 s = fading ? glm::mix(b.from, b.value, weight) : b.value;
+                if (!SameBits(s, t.localScale())) t.SetLocalScale(s);
                 break;
-            case CurveProperty::LocalEuler:
-                t.SetLocalRotation(fading ? SlerpClamped(b.fromRotation, b.rotation, weight)
-                                          : b.rotation);
+            }
+            case CurveProperty::LocalEuler: {
+                const Quat q =
+                    fading ? SlerpClamped(b.fromRotation, b.rotation, weight) : b.rotation;
+                if (!SameBits(q, t.localRotation())) t.SetLocalRotation(q);
                 break;
+            }
         }
     }
 }

@@ -40,6 +40,10 @@ class AnimatorPose {
         // This frame's value.
         Vec3 value{0.0f};
         Quat rotation = IdentityQuat();
+        // The last angles an Euler curve gave and their rotation.
+        bool turnKnown = false;
+        Vec3 turnAngles{0.0f};
+        Quat turn = IdentityQuat();
     };
     struct Use {
         int curve;

@@ -6,10 +6,19 @@
 
 namespace engine {
 
+namespace {
+// As glm::angleAxis. The sine and cosine of a zero are exact, so a turn by nothing is built
+// without them, to the same bits: most rotations turn about one or two axes only.
+Quat AxisTurn(float radians, const Vec3& axis) {
+    if (radians == 0.0f) return Quat(1.0f, axis * (radians * 0.5f));
+    return glm::angleAxis(radians, axis);
+}
+}  // namespace
+
 Quat EulerToQuat(const Vec3& degrees) {
-    const Quat qx = glm::angleAxis(degrees.x * kDeg2Rad, Vec3(1, 0, 0));
-    const Quat qy = glm::angleAxis(degrees.y * kDeg2Rad, Vec3(0, 1, 0));
-    const Quat qz = glm::angleAxis(degrees.z * kDeg2Rad, Vec3(0, 0, 1));
+    const Quat qx = AxisTurn(degrees.x * kDeg2Rad, Vec3(1, 0, 0));
+    const Quat qy = AxisTurn(degrees.y * kDeg2Rad, Vec3(0, 1, 0));
+    const Quat qz = AxisTurn(degrees.z * kDeg2Rad, Vec3(0, 0, 1));
     return glm::normalize(qy * qx * qz);
 }
 

@@ -6,7 +6,9 @@
 #include <stdexcept>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -83,11 +85,17 @@ class Scene {
         auto module = std::make_unique<M>(std::forward<Args>(args)...);
         M& ref = *module;
         moduleIndex_[std::type_index(typeid(M))] = module.get();
+        std::erase_if(moduleList_, [](const auto& e) { return *e.first == typeid(M); });
+        moduleList_.emplace_back(&typeid(M), module.get());
         modules_.push_back(std::move(module));
         return ref;
     }
     template <class M>
     M* GetModule() const {
+        // Components ask for modules many times a frame; the few there are are found by the
+        // address of their type first, before hashing its name.
+        for (const auto& [type, module] : moduleList_)
+            if (type == &typeid(M)) return static_cast<M*>(module);
         auto it = moduleIndex_.find(std::type_index(typeid(M)));
         return it == moduleIndex_.end() ? nullptr : static_cast<M*>(it->second);
     }
@@ -139,6 +147,7 @@ class Scene {
     Log log_;
     std::vector<std::unique_ptr<SceneModule>> modules_;
     std::unordered_map<std::type_index, SceneModule*> moduleIndex_;
+    std::vector<std::pair<const std::type_info*, SceneModule*>> moduleList_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
     std::vector<Component*> order_;

@@ -1,5 +1,6 @@
 #include "engine/nav/NavCrowd.h"
 
+#include <algorithm>
 #include <limits>
 #include <string>
 
@@ -12,9 +13,20 @@
 namespace engine::nav_detail {
 namespace {
 
-constexpr unsigned char kMovingFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS |
-                                       DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_OBSTACLE_AVOIDANCE |
-                                       DT_CROWD_SEPARATION;
+constexpr unsigned char kMovingFlags =
+    DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_SEPARATION;
+// Sampling velocities only pays where another agent is in reach: the crowd steers round no
+// agent beyond the collision range, and the path already keeps off the walls.
+constexpr unsigned char kAvoiding = DT_CROWD_OBSTACLE_AVOIDANCE;
+// A shortcut across the corridor is looked for on one frame in this many, in turns, rather
+// than on every frame: the path it finds differs little from one frame to the next.
+constexpr unsigned char kShortcut = DT_CROWD_OPTIMIZE_VIS;
+constexpr unsigned kShortcutEvery = 4;
+// How far, in radii, an agent looks for others to steer round and bump into.
+constexpr float kReachRadii = 8.0f;
+// An agent with nobody in reach looks no further than this: the walls round it matter only to
+// avoidance, which it does not do, and the crowd gathers them the less the nearer it looks.
+constexpr float kLoneReachRadii = 2.0f;
 // A stopped agent does not steer, but still gets pushed aside by the others.
 constexpr unsigned char kStoppedFlags = DT_CROWD_SEPARATION;
 
@@ -68,10 +80,13 @@ dtCrowdAgentParams NavCrowd::CrowdParams(const Agent& agent) const {
     p.height = agent.params.height;
     p.maxAcceleration = agent.params.acceleration;
     p.maxSpeed = agent.stopped ? 0.0f : agent.params.speed;
-    p.collisionQueryRange = agent.params.radius * 8.0f;
+    const bool avoiding = !agent.stopped && (agent.steering & kAvoiding) != 0;
+    p.collisionQueryRange =
+        agent.params.radius * (avoiding || agent.stopped ? kReachRadii : kLoneReachRadii);
     p.pathOptimizationRange = agent.params.radius * 30.0f;
     p.separationWeight = 2.0f;
     p.updateFlags = agent.stopped ? kStoppedFlags : kMovingFlags;
+    if (!agent.stopped) p.updateFlags |= agent.steering;
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = 0;
     return p;
@@ -79,6 +94,9 @@ dtCrowdAgentParams NavCrowd::CrowdParams(const Agent& agent) const {
 
 void NavCrowd::ApplyParams(const Agent& agent) {
     const dtCrowdAgentParams p = CrowdParams(agent);
+    dtCrowdAgent& ag = *crowd_->getEditableAgent(agent.index);
+    // The walls gathered for a shorter reach are too few for the longer one: gather them anew.
+    if (p.collisionQueryRange > ag.params.collisionQueryRange) ag.boundary.reset();
     crowd_->updateAgentParameters(agent.index, &p);
 }
 
@@ -163,12 +181,22 @@ bool NavCrowd::Warp(NavAgentId id, glm::vec3 pos) {
     Agent& agent = Get(id);
     const auto placed = query_.Nearest(pos);
     if (!placed) return false;
-    // The crowd has no teleport: a fresh slot at the new place, then the old plan resumes.
-    crowd_->removeAgent(agent.index);
-    const dtCrowdAgentParams p = CrowdParams(agent);
-    agent.index = crowd_->addAgent(&placed->pos.x, &p);
-    if (agent.index < 0)
-        throw NavError("crowd lost agent " + std::to_string(id) + " while warping");
+    // The crowd has no teleport: the agent is set down afresh in its slot, as the crowd sets
+    // down an agent it adds (the polygon is known already), then the old plan resumes.
+    dtCrowdAgent& ag = *crowd_->getEditableAgent(agent.index);
+    ag.corridor.reset(placed->ref, &placed->pos.x);
+    ag.boundary.reset();
+    ag.partial = false;
+    ag.topologyOptTime = 0.0f;
+    ag.targetReplanTime = 0.0f;
+    ag.nneis = 0;
+    dtVset(ag.dvel, 0.0f, 0.0f, 0.0f);
+    dtVset(ag.nvel, 0.0f, 0.0f, 0.0f);
+    dtVset(ag.vel, 0.0f, 0.0f, 0.0f);
+    dtVcopy(ag.npos, &placed->pos.x);
+    ag.desiredSpeed = 0.0f;
+    ag.state = DT_CROWDAGENT_STATE_WALKING;
+    ag.targetState = DT_CROWDAGENT_TARGET_NONE;
     glm::vec3 target;
     if (agent.destination && !RequestTarget(agent, *agent.destination, &target)) {
         agent.destination.reset();
@@ -188,10 +216,50 @@ void NavCrowd::SetAcceleration(NavAgentId id, float acceleration) {
     ApplyParams(agent);
 }
 
+void NavCrowd::FindCrowded() {
+    // Sorted along x, each agent only meets those a reach away along x.
+    spots_.clear();
+    float widest = 0.0f;
+    for (auto& [id, agent] : agents_) {
+        const dtCrowdAgent& ag = CrowdAgent(agent);
+        const float reach = agent.params.radius * kReachRadii;
+        spots_.push_back({ag.npos[0], ag.npos[2], reach, &agent});
+        agent.crowded = false;
+        widest = std::max(widest, reach);
+    }
+    std::sort(spots_.begin(), spots_.end(), [](const Spot& a, const Spot& b) { return a.x < b.x; });
+    for (std::size_t i = 0; i < spots_.size(); ++i) {
+        const Spot& a = spots_[i];
+        for (std::size_t j = i + 1; j < spots_.size() && spots_[j].x - a.x <= widest; ++j) {
+            const Spot& b = spots_[j];
+            const float dx = b.x - a.x;
+            const float dz = b.z - a.z;
+            const float apart = dx * dx + dz * dz;
+            if (apart <= a.reach * a.reach) a.agent->crowded = true;
+            if (apart <= b.reach * b.reach) b.agent->crowded = true;
+        }
+    }
+}
+
+void NavCrowd::Steer() {
+    FindCrowded();
+    for (auto& [id, agent] : agents_) {
+        if (agent.stopped) continue;
+        unsigned char steering = agent.crowded ? kAvoiding : 0;
+        if ((frame_ + static_cast<unsigned>(agent.index)) % kShortcutEvery == 0)
+            steering |= kShortcut;
+        if (steering == agent.steering) continue;
+        agent.steering = steering;
+        ApplyParams(agent);
+    }
+}
+
 void NavCrowd::Update(float dt) {
     // Even a zero step would let the crowd push overlapping agents apart.
     if (dt <= 0.0f) return;
+    Steer();
     crowd_->update(dt, nullptr);
+    ++frame_;
 }
 
 }  // namespace engine::nav_detail

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <optional>
+#include <vector>
 
 #include <glm/vec3.hpp>
 
@@ -13,7 +14,9 @@
 namespace engine::nav_detail {
 
 // Agents on a dtCrowd behind stable ids. Stopping is kept here rather than in the crowd: a
-// stopped agent keeps its path and destination and simply gets no speed until resumed.
+// stopped agent keeps its path and destination and simply gets no speed until resumed. Before
+// each step the costly steering is handed out to the agents that need it: avoidance and the
+// full reach to those with another agent in reach, corridor shortcuts in turns.
 class NavCrowd {
   public:
     NavCrowd(dtNavMesh& mesh, const NavSettings& settings);
@@ -42,6 +45,13 @@ class NavCrowd {
         NavAgentParams params;
         bool stopped = false;
         std::optional<glm::vec3> destination;
+        // What of the costly steering it has this frame (see Steer).
+        unsigned char steering = 0;
+        bool crowded = false;  // another agent is within its full reach
+    };
+    struct Spot {
+        float x, z, reach;
+        Agent* agent;
     };
 
     template <class Self>
@@ -52,11 +62,16 @@ class NavCrowd {
     dtCrowdAgentParams CrowdParams(const Agent& agent) const;
     void ApplyParams(const Agent& agent);
     bool RequestTarget(const Agent& agent, glm::vec3 pos, glm::vec3* placed);
+    void FindCrowded();
+    // Gives each moving agent, before a crowd step, the steering that step needs of it.
+    void Steer();
 
     DetourPtr<dtCrowd> crowd_;
     NavQuery query_;
     std::map<NavAgentId, Agent> agents_;
     NavAgentId nextId_ = 1;
+    unsigned frame_ = 0;
+    std::vector<Spot> spots_;  // scratch of FindCrowded
 };
 
 }  // namespace engine::nav_detail

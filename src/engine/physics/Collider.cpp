@@ -1,7 +1,5 @@
 #include "engine/physics/Collider.h"
 
-#include <cstring>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -21,24 +19,21 @@ Collider::Pose Collider::worldPose() const {
 }
 
 const Collider::Placed& Collider::placed() const {
-    const ShapeFields fields = shapeFields();
-    const std::uint32_t version = transform().worldVersion();
-    // Compared bit for bit, so that a changed sign of zero is a change too.
-    auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
-    if (!placedValid_ || placedVersion_ != version || !same(fields, placedFields_) ||
-        !same(center, placedCenter_)) {
-        const Shape shape = worldShape();
-        // An object set down where it already was (agents are, every frame) keeps its stamp.
-        if (!placedValid_ || !SameBits(shape, placed_.shape)) {
-            placed_.shape = shape;
-            placed_.box = BoundsOf(shape);
-            ++placedStamp_;
-        }
-        placedValid_ = true;
-        placedVersion_ = version;
-        placedFields_ = fields;
-        placedCenter_ = center;
+    return PlacedStale(transform().worldVersion()) ? Place() : placed_;
+}
+
+const Collider::Placed& Collider::Place() const {
+    const Shape shape = worldShape();
+    // An object set down where it already was (agents are, every frame) keeps its stamp.
+    if (!placedValid_ || !SameBits(shape, placed_.shape)) {
+        placed_.shape = shape;
+        placed_.box = BoundsOf(shape);
+        ++placedStamp_;
     }
+    placedValid_ = true;
+    placedVersion_ = transform().worldVersion();
+    placedFields_ = shapeFields();
+    placedCenter_ = center;
     return placed_;
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -49,6 +50,17 @@ class Collider : public Component {
 
   private:
     friend class PhysicsWorld;
+
+    // Whether placed() has to work the shape out again, given the transform's world version:
+    // the contact pass asks this of every collider on every step, so it stays inline.
+    bool PlacedStale(std::uint32_t version) const {
+        if (!placedValid_ || placedVersion_ != version) return true;
+        const ShapeFields fields = shapeFields();
+        // Compared bit for bit, so that a changed sign of zero is a change too.
+        return std::memcmp(&fields, &placedFields_, sizeof fields) != 0 ||
+               std::memcmp(&center, &placedCenter_, sizeof center) != 0;
+    }
+    const Placed& Place() const;
 
     void Awake() final;
     void OnDisable() final;

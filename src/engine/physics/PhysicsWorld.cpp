@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 #include <utility>
 
 #include "engine/core/GameObject.h"
@@ -47,6 +49,7 @@ void PhysicsWorld::MarkChanged(std::uint32_t slot) {
     if (r.changed) return;
     r.changed = true;
     changed_.push_back(slot);
+    if (!quiet_.empty()) quietStale_ = true;
 }
 
 void PhysicsWorld::MarkChangedNow(std::uint32_t slot) {
@@ -100,9 +103,72 @@ void PhysicsWorld::Unregister(Collider& collider) {
 
 void PhysicsWorld::EndContacts(Collider& collider) {
     const std::uint64_t serial = collider.serial_;
-    std::erase_if(contacts_, [serial](const Contact& c) {
-        return c.serialA == serial || c.serialB == serial;
+    auto of = [serial](const Contact& c) { return c.serialA == serial || c.serialB == serial; };
+    std::erase_if(contacts_, of);
+    std::erase_if(quiet_, of);
+}
+
+void PhysicsWorld::Wake(bool all) {
+    quietStale_ = false;
+    if (quiet_.empty()) return;
+    woken_.clear();
+    if (all) {
+        woken_.swap(quiet_);
+    } else {
+        std::erase_if(quiet_, [this](const Contact& c) {
+            if (!records_[c.slotA].changed && !records_[c.slotB].changed) return false;
+            woken_.push_back(c);
+            return true;
+        });
+        if (woken_.empty()) return;
+    }
+    merged_.clear();
+    merged_.reserve(contacts_.size() + woken_.size());
+    std::merge(contacts_.begin(), contacts_.end(), woken_.begin(), woken_.end(),
+               std::back_inserter(merged_), Before);
+    contacts_.swap(merged_);
+}
+
+void PhysicsWorld::Quieten() {
+    auto quiet = [this](const Contact& c) {
+        const Record& a = records_[c.slotA];
+        const Record& b = records_[c.slotB];
+        return !a.changed && !b.changed && !a.heard && !b.heard;
+    };
+    if (std::none_of(contacts_.begin(), contacts_.end(), quiet)) return;
+    woken_.clear();
+    std::erase_if(contacts_, [&](const Contact& c) {
+        if (!quiet(c)) return false;
+        woken_.push_back(c);
+        return true;
     });
+    merged_.clear();
+    merged_.reserve(quiet_.size() + woken_.size());
+    std::merge(quiet_.begin(), quiet_.end(), woken_.begin(), woken_.end(),
+               std::back_inserter(merged_), Before);
+    quiet_.swap(merged_);
+}
+
+void PhysicsWorld::HearQuietFrom(std::size_t delivered) {
+    // Their stays after the event just delivered are due now, in their places.
+    const Contact& last = events_[delivered].contact;
+    merged_.clear();
+    for (const Contact& c : quiet_)
+        if (c.kind == Kind::Trigger && Before(last, c)) merged_.push_back(c);
+    if (!merged_.empty()) {
+        std::vector<Event> rest(events_.begin() + static_cast<std::ptrdiff_t>(delivered) + 1,
+                                events_.end());
+        events_.resize(delivered + 1);
+        std::size_t i = 0;
+        std::size_t j = 0;
+        while (i < rest.size() || j < merged_.size()) {
+            if (j == merged_.size() || (i < rest.size() && Before(rest[i].contact, merged_[j])))
+                events_.push_back(rest[i++]);
+            else
+                events_.push_back({Phase::Stay, merged_[j++]});
+        }
+    }
+    Wake(true);
 }
 
 void PhysicsWorld::AddBody(Rigidbody& body) {
@@ -150,9 +216,10 @@ void PhysicsWorld::Check() {
         Collider* c = r.collider;
         if (!c) continue;
         const bool present = Present(r);
+        const std::uint32_t version = r.transform->worldVersion();
         bool reshaped = false;
         if (present) {
-            const Collider::Placed& placed = c->placed();
+            const Collider::Placed& placed = c->PlacedStale(version) ? c->Place() : c->placed_;
             if (c->placedStamp_ != r.placedStamp) {
                 reshaped = true;
                 r.placedStamp = c->placedStamp_;
@@ -168,7 +235,6 @@ void PhysicsWorld::Check() {
         r.generation = c->contactGeneration();
         r.trigger = c->isTrigger;
         // A moved transform may have a new parent, so another body.
-        const std::uint32_t version = r.transform->worldVersion();
         if (takesPart && (changed || bodies || version != r.transformVersion)) {
             const Rigidbody* body = BodyOf(*r.object);
             changed = changed || body != r.body;
@@ -181,8 +247,15 @@ void PhysicsWorld::Check() {
 
 void PhysicsWorld::FixedStep(Scene& scene, float) {
     Check();
-    if (4 * changed_.size() > order_.size() ||
-        changedNow_.size() * changed_.size() > kMostChangedPairs) {
+    const bool rebuild = 4 * changed_.size() > order_.size() ||
+                         changedNow_.size() * changed_.size() > kMostChangedPairs;
+    // Once a component has come or gone, anyone may be listening.
+    if (rebuild || heardVersion_ != scene.componentsVersion())
+        Wake(true);
+    else if (quietStale_)
+        Wake(false);
+    FindHeard(scene);
+    if (rebuild) {
         Rebuild(found_);
         events_.clear();
         CompareWithLastStep(found_, events_);
@@ -190,10 +263,13 @@ void PhysicsWorld::FixedStep(Scene& scene, float) {
         Update(found_, events_);
     }
     contacts_.swap(found_);
-    // Callbacks may end contacts or add colliders; neither touches the events.
-    FindHeard(scene);
-    for (std::size_t i = 0; i < events_.size(); ++i)
+    Quieten();
+    // Callbacks may end contacts or add colliders; neither touches the events. One that adds a
+    // component may make the quiet contacts heard from the next event on.
+    for (std::size_t i = 0; i < events_.size(); ++i) {
         if (!Unheard(scene, events_[i].contact)) Deliver(events_[i]);
+        if (!quiet_.empty() && heardVersion_ != scene.componentsVersion()) HearQuietFrom(i);
+    }
 }
 
 void PhysicsWorld::FindHeard(const Scene& scene) {
@@ -306,10 +382,15 @@ void PhysicsWorld::Update(std::vector<Contact>& out, std::vector<Event>& events)
     events.clear();
     const std::vector<Contact>& before = contacts_;
     const std::vector<Contact>& found = touching_;
+    // Neither list changes here; held apart from the pushes, their ends need not be read again.
+    const std::size_t beforeCount = before.size();
+    const std::size_t foundCount = found.size();
+    out.reserve(beforeCount + foundCount);
+    events.reserve(beforeCount + foundCount);
     std::size_t i = 0;
     std::size_t j = 0;
-    while (i < before.size() || j < found.size()) {
-        if (j == found.size() || (i < before.size() && Before(before[i], found[j]))) {
+    while (i < beforeCount || j < foundCount) {
+        if (j == foundCount || (i < beforeCount && Before(before[i], found[j]))) {
             const Contact& c = before[i++];
             if (records_[c.slotA].changedNow || records_[c.slotB].changedNow) {
                 events.push_back({Phase::Exit, c});
@@ -317,7 +398,7 @@ void PhysicsWorld::Update(std::vector<Contact>& out, std::vector<Event>& events)
                 out.push_back(c);
                 if (c.kind == Kind::Trigger) events.push_back({Phase::Stay, c});
             }
-        } else if (i == before.size() || Before(found[j], before[i])) {
+        } else if (i == beforeCount || Before(found[j], before[i])) {
             out.push_back(found[j]);
             events.push_back({Phase::Enter, found[j++]});
         } else {
@@ -413,8 +494,9 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& centre, float rad
         const Record& r = records_[slot];
         if (!Present(r)) continue;
         Collider* c = r.collider;
-        const Collider::Placed& placed = c->placed();
-        if (CanTouch(placed.box) && Overlaps(probeBox, placed.box) && Overlaps(probe, placed.shape))
+        const Collider::Placed& placed =
+            c->PlacedStale(r.transform->worldVersion()) ? c->Place() : c->placed_;
+        if (Overlaps(probeBox, placed.box) && CanTouch(placed.box) && Overlaps(probe, placed.shape))
             out.push_back(c);
     }
     return out;

@@ -63,7 +63,7 @@ class PhysicsWorld final : public SceneModule {
     // Colliders registered (woken and not destroyed), active or not.
     std::size_t colliderCount() const { return order_.size(); }
     // Contacts open since the last step.
-    std::size_t contactCount() const { return contacts_.size(); }
+    std::size_t contactCount() const { return contacts_.size() + quiet_.size(); }
 
   private:
     friend class Collider;
@@ -142,6 +142,13 @@ class PhysicsWorld final : public SceneModule {
         return x.kind < y.kind;
     }
     void CompareWithLastStep(const std::vector<Contact>& now, std::vector<Event>& events) const;
+    // Back from quiet_ into contacts_: all of them, or those with a side changed.
+    void Wake(bool all);
+    // Into quiet_: the contacts whose sides are unchanged and unheard.
+    void Quieten();
+    // A listener came during delivery: the quiet contacts' stays after event `delivered` join
+    // the events, and the quiet contacts are woken.
+    void HearQuietFrom(std::size_t delivered);
     bool Live(std::uint32_t slot, std::uint64_t serial, std::uint32_t generation) const;
     void FindHeard(const Scene& scene);
     bool Unheard(const Scene& scene, const Contact& c) const;
@@ -155,6 +162,14 @@ class PhysicsWorld final : public SceneModule {
     // Slots in registration order.
     std::vector<std::uint32_t> order_;
     std::vector<Contact> contacts_;
+    // Contacts of two colliders that nobody listens to and that have not changed since the index
+    // was built: a step can bring them no event anyone hears, so they wait here, out of every
+    // step's merge, until a side changes or a component comes or goes anywhere. Sorted as
+    // contacts_; together the two hold every contact.
+    std::vector<Contact> quiet_;
+    bool quietStale_ = false;  // a side of a quiet contact may have changed
+    std::vector<Contact> woken_;
+    std::vector<Contact> merged_;
     // The scene's components version the records' `heard` were found at.
     std::uint64_t heardVersion_ = ~std::uint64_t(0);
     // Enabled bodies by object, in the order they were enabled; counts of the changes to it.

@@ -1,3 +1,5 @@
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include "AnimWorld.h"
@@ -101,4 +103,27 @@ TEST(AnimatorCurves, PartsBuiltAfterBindingAreFoundOnRebind) {
     a.Rebind();
     w.Run(0.25f);
     EXPECT_NEAR(leg.transform().localPosition().y, 0.1f, 1e-5f);
+}
+
+TEST(AnimatorCurves, AHeldPoseLeavesTheTransformsBelowItAsTheyAre) {
+    AnimWorld w;
+    GameObject& model = w.MakeModel("model");
+    Animator& a = w.Animate(model, Controller(kSwing));
+    const Transform& hand = model.FindByPath("Body/ArmR/Hand")->transform();
+    const Transform& leg = model.FindByPath("LegL")->transform();
+    // The version moves only over world values that were read, as a collider reads them.
+    auto versionAfter = [&](float seconds) {
+        w.Run(seconds);
+        hand.position();
+        leg.position();
+        return std::pair(hand.worldVersion(), leg.worldVersion());
+    };
+    const auto swinging = versionAfter(0.25f);
+    EXPECT_NE(versionAfter(0.25f), swinging) << "a swinging arm moves the hand";
+
+    a.SetBool("Stop", true);
+    const auto atRest = versionAfter(0.5f);  // past the crossfade: Rest holds every part at rest
+    const Vec3 handPosition = hand.position();
+    EXPECT_EQ(versionAfter(0.5f), atRest);
+    EXPECT_EQ(hand.position(), handPosition);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <utility>
@@ -61,6 +62,22 @@ TEST(Math, EulerAnglesRoundTripInZxyOrder) {
     ExpectNear(Rotate(EulerToQuat({0, 90, 0}), {0, 0, 1}), {1, 0, 0});
     ExpectNear(Rotate(EulerToQuat({90, 90, 0}), {0, 0, 1}), {0, -1, 0});
     ExpectNear(Rotate(EulerToQuat({0, 90, 90}), {1, 0, 0}), {0, 1, 0});
+}
+
+// Turns about fewer than three axes take a shorter way; they must come out as the full
+// product of the three axis turns would, to the bit (signs of zero included).
+TEST(Math, EulerAnglesWithZerosGiveTheFullProductsBits) {
+    const Vec3 cases[] = {{0, 0, 0},      {-0.0f, 0, -0.0f}, {30, 0, 0},     {0, -75, 0},
+                          {0, 0, 180},    {-0.0f, 90, 0},    {12, 0, -0.0f}, {0, 200, -45},
+                          {1e-44f, 0, 0}, {33, 44, 55}};
+    for (const Vec3& e : cases) {
+        const Quat qx = glm::angleAxis(e.x * kDeg2Rad, Vec3(1, 0, 0));
+        const Quat qy = glm::angleAxis(e.y * kDeg2Rad, Vec3(0, 1, 0));
+        const Quat qz = glm::angleAxis(e.z * kDeg2Rad, Vec3(0, 0, 1));
+        const Quat full = glm::normalize(qy * qx * qz);
+        const Quat q = EulerToQuat(e);
+        EXPECT_EQ(std::memcmp(&q, &full, sizeof q), 0) << e.x << "," << e.y << "," << e.z;
+    }
 }
 
 TEST(Math, LookRotationAndDeltaAngle) {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -121,6 +122,73 @@ TEST_F(NavAgents, HeadOnPairKeepApartAndBothArrive) {
     EXPECT_LT(Flat(world.Position(a), east), 0.5f);
     EXPECT_LT(Flat(world.Position(b), west), 0.5f);
 }
+
+// Agents meeting on open ground steer round each other, whatever way they meet; each ends where
+// it was going (a standing one may be nudged aside).
+struct CrossingCase {
+    const char* name;
+    glm::vec3 fromA, toA;
+    float speedA;
+    glm::vec3 fromB, toB;  // toB == fromB: B stands
+    float speedB;
+};
+
+void PrintTo(const CrossingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class NavCrossing : public ::testing::TestWithParam<CrossingCase> {};
+
+TEST_P(NavCrossing, KeepApartAndArrive) {
+    const CrossingCase& c = GetParam();
+    NavWorld world{WalledIsland()};
+    const auto a = world.AddAgent(c.fromA, {.speed = c.speedA});
+    const auto b = world.AddAgent(c.fromB, {.speed = c.speedB});
+    ASSERT_TRUE(a && b);
+    world.SetDestination(*a, c.toA);
+    if (c.toB != c.fromB) world.SetDestination(*b, c.toB);
+    float closest = 1e9f;
+    Simulate(world, 15, [&] {
+        closest = std::min(closest, Flat(world.Position(*a), world.Position(*b)));
+        return false;
+    });
+    // Bodies of radius 0.4 that merely bump stay 0.8 apart; steering keeps a margin.
+    EXPECT_GT(closest, 0.95f) << closest;
+    EXPECT_LT(Flat(world.Position(*a), c.toA), 0.5f);
+    if (c.toB != c.fromB) {
+        EXPECT_LT(Flat(world.Position(*b), c.toB), 0.5f);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Meetings, NavCrossing,
+    ::testing::Values(
+        CrossingCase{"HeadOnOffset",
+                     {-18, 0, -10},
+                     {-2, 0, -10},
+                     3.5f,
+                     {-2, 0, -10.2f},
+                     {-18, 0, -10.2f},
+                     3.5f},
+        CrossingCase{
+            "AtRightAngles", {-18, 0, -10}, {-2, 0, -10}, 3.5f, {-10, 0, -18}, {-10, 0, -2}, 3.5f},
+        CrossingCase{
+            "Overtaking", {-22, 0, -10}, {-2, 0, -10}, 3.5f, {-19, 0, -10}, {-8, 0, -10}, 1.0f},
+        CrossingCase{"HeadOnThroughTheGap",
+                     {-8, 0, 0.5f},
+                     {8, 0, 0.5f},
+                     3.5f,
+                     {8, 0, -0.5f},
+                     {-8, 0, -0.5f},
+                     3.5f},
+        CrossingCase{"PastOneStanding",
+                     {-18, 0, -10},
+                     {-2, 0, -10},
+                     3.5f,
+                     {-10, 0, -10},
+                     {-10, 0, -10},
+                     3.5f}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Both ways of putting an agent somewhere else: taking it off the mesh and back on (what
 // disabling and enabling does) and warping it.

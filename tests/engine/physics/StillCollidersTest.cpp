@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <random>
 #include <set>
 #include <string>
@@ -175,6 +176,54 @@ TEST(StillColliders, AListenerAddedWhileContactsAreDeliveredHearsTheRestOfTheSte
     t.scene.Destroy(*b.GetComponent<Recorder>());
     EXPECT_EQ(t.Step(2), (Lines{"c.stay(d)", "d.stay(c)", "c.stay(d)", "d.stay(c)"}));
 }
+
+// A pair nobody listens to is left alone while it stands still; what becomes of it while it is
+// unheard must show once someone listens.
+struct UnheardChange {
+    const char* name;
+    std::function<void(GameObject&, SphereCollider&)> change;
+    Lines heardAfter;
+};
+
+void PrintTo(const UnheardChange& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class UnheardPair : public ::testing::TestWithParam<UnheardChange> {};
+
+TEST_P(UnheardPair, ShowsWhatBecameOfItOnceSomeoneListens) {
+    PhysicsTestScene t;
+    StillCrowd(t);
+    GameObject& a = t.Object("a", Vec3(10, 0, 0));
+    auto& zone = a.AddComponent<SphereCollider>();
+    zone.isTrigger = true;
+    zone.radius = 1.0f;
+    GameObject& b = t.Object("b", Vec3(11.2f, 0, 0));
+    auto& sphere = b.AddComponent<SphereCollider>();
+    sphere.radius = 0.5f;
+    ASSERT_EQ(t.Step(3), Lines{});
+    GetParam().change(b, sphere);
+    ASSERT_EQ(t.Step(2), Lines{});
+    b.AddComponent<Recorder>(t.log);
+    EXPECT_EQ(t.Step(), GetParam().heardAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StillColliders, UnheardPair,
+    ::testing::Values(
+        UnheardChange{"Untouched", [](GameObject&, SphereCollider&) {}, {"b.stay(a)"}},
+        UnheardChange{
+            "MovedAway",
+            [](GameObject& b, SphereCollider&) { b.transform().SetPosition(Vec3(30, 0, 0)); },
+            {}},
+        UnheardChange{
+            "MovedWithinReach",
+            [](GameObject& b, SphereCollider&) { b.transform().SetPosition(Vec3(10.6f, 0, 0)); },
+            {"b.stay(a)"}},
+        UnheardChange{"ShrunkApart", [](GameObject&, SphereCollider& s) { s.radius = 0.1f; }, {}},
+        UnheardChange{
+            "SwitchedOff", [](GameObject&, SphereCollider& s) { s.SetEnabled(false); }, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 namespace {
 
