@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <utility>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -50,12 +51,11 @@ struct WorldUniforms {
           lightColor(p.uniform("uLightColor")),
           ambient(p.uniform("uAmbient")),
           circles(p.uniform("uCircles")),
-          circleCount(p.uniform("uCircleCount")),
           nightTint(p.uniform("uNightTint")),
-          edgeSoftness(p.uniform("uEdgeSoftness")),
+          edgeScale(p.uniform("uEdgeScale")),
           count(p.uniform("uCount")) {}
     GLint viewProjection, color, emissive, lit, lightDirection, lightColor, ambient, circles,
-        circleCount, nightTint, edgeSoftness, count;
+        nightTint, edgeScale, count;
 };
 
 // Looked up once: a location query per frame would stall a threaded GL driver.
@@ -78,21 +78,47 @@ struct DiscUniforms {
     GLint viewProjection, axisX, axisY, lift, softFrom, count;
 };
 
-// The three programs, drawing or counting fragments; the uniforms of each are its own.
+// The world program for one number of lit circles.
+struct WorldProgram {
+    WorldProgram(bool counting, int circles)
+        : circles(circles),
+          program("world", shaders::kWorldVertex,
+                  shaders::worldFragment(counting, circles).c_str()),
+          uniforms(program) {}
+    int circles;
+    GlProgram program;
+    WorldUniforms uniforms;
+};
+
+constexpr std::size_t kWorldVariants = std::size(shaders::kWorldVariantCircles);
+static_assert(shaders::kWorldVariantCircles[kWorldVariants - 1] == kLightCircleCount);
+
+// The programs, drawing or counting fragments; the uniforms of each are its own.
 struct Programs {
     explicit Programs(bool counting)
-        : world("world", shaders::kWorldVertex, shaders::worldFragment(counting).c_str()),
+        : world(makeWorld(counting, std::make_index_sequence<kWorldVariants>())),
           disc("disc", shaders::kDiscVertex, shaders::discFragment(counting).c_str()),
           overlay("overlay", shaders::kOverlayVertex, shaders::overlayFragment(counting).c_str()),
-          worldUniforms(world),
           discUniforms(disc),
           overlayUniforms(overlay) {}
-    GlProgram world;
+    // The variant for `circles` lit circles: the one with that many slots, or the next larger.
+    const WorldProgram& worldFor(int circles) const {
+        for (const WorldProgram& w : world)
+            if (w.circles >= circles) return w;
+        return world.back();
+    }
+    std::array<WorldProgram, kWorldVariants> world;
     GlProgram disc;
     GlProgram overlay;
-    WorldUniforms worldUniforms;
     DiscUniforms discUniforms;
     OverlayUniforms overlayUniforms;
+
+  private:
+    template <std::size_t... I>
+    static std::array<WorldProgram, kWorldVariants> makeWorld(bool counting,
+                                                              std::index_sequence<I...>) {
+        return {WorldProgram(counting, shaders::kWorldVariantCircles[I])...};
+    }
 };
 
 // Where each pass adds its fragments while counting.
@@ -178,6 +204,7 @@ struct Renderer::Impl {
     Programs drawing{false};
     std::unique_ptr<Programs> counting;  // made the first time fragments are counted
     Programs* active = &drawing;
+    const WorldProgram* world = &drawing.world[0];  // this frame's variant of the active set
     bool depthTested = true;  // off only while counting every covered fragment
 
     GlStreamBuffer instanceStream;
@@ -382,8 +409,10 @@ void Renderer::Impl::drawWorld(const RenderFrame& frame, const RenderAssets& ass
     if (plan.instances.empty()) return;
     instanceBuffer = upload(instanceStream, plan.instances);
 
-    const WorldUniforms& u = active->worldUniforms;
-    glUseProgram(active->world.id());
+    const LightCircleUniforms circles = circleReader.read(globals);
+    world = &active->worldFor(circles.count);
+    const WorldUniforms& u = world->uniforms;
+    glUseProgram(world->program.id());
     glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     const float length = glm::length(frame.light.direction);
     const glm::vec3 direction =
@@ -391,11 +420,18 @@ void Renderer::Impl::drawWorld(const RenderFrame& frame, const RenderAssets& ass
     glUniform3fv(u.lightDirection, 1, glm::value_ptr(direction));
     glUniform3fv(u.lightColor, 1, glm::value_ptr(frame.light.color));
     glUniform3fv(u.ambient, 1, glm::value_ptr(frame.ambient));
-    const LightCircleUniforms circles = circleReader.read(globals);
-    glUniform4fv(u.circles, kLightCircleCount, glm::value_ptr(circles.circles[0]));
-    glUniform1i(u.circleCount, circles.count);
-    glUniform4fv(u.nightTint, 1, glm::value_ptr(circles.nightTint));
-    glUniform1f(u.edgeSoftness, circles.edgeSoftness);
+    // The shader's form: where each edge starts to fade, and one over the fade's width; the
+    // variant's slots past the lit circles lie far off, where they light nothing.
+    const float edge = std::max(circles.edgeSoftness, 1e-3f);
+    std::array<glm::vec4, kLightCircleCount> packed;
+    packed.fill({1e18f, 1e18f, 0.0f, 0.0f});
+    for (int i = 0; i < circles.count; ++i) {
+        const glm::vec4 c = circles.circles[i];
+        packed[i] = {c.x, c.z, c.w - edge * 0.5f, 0.0f};
+    }
+    if (world->circles > 0) glUniform4fv(u.circles, world->circles, glm::value_ptr(packed[0]));
+    glUniform3fv(u.nightTint, 1, glm::value_ptr(glm::vec3(circles.nightTint)));
+    glUniform1f(u.edgeScale, 1.0f / edge);
 
     glEnable(GL_CULL_FACE);
     blend(false);
@@ -405,7 +441,7 @@ void Renderer::Impl::drawWorld(const RenderFrame& frame, const RenderAssets& ass
 
 void Renderer::Impl::drawBatches(const std::vector<DrawBatch>& batches, const RenderAssets& assets,
                                  glm::vec4 count) {
-    const WorldUniforms& u = active->worldUniforms;
+    const WorldUniforms& u = world->uniforms;
     glUniform4fv(u.count, 1, glm::value_ptr(count));
     MaterialHandle bound;
     for (const DrawBatch& batch : batches) {
@@ -586,7 +622,7 @@ void Renderer::Impl::render(const RenderFrame& frame, const RenderAssets& assets
     glDepthMask(GL_FALSE);
     drawShadows(frame);
     if (!plan.transparent.empty()) {
-        glUseProgram(active->world.id());
+        glUseProgram(world->program.id());
         glEnable(GL_CULL_FACE);
         drawBatches(plan.transparent, assets, kCountBlended);
         glDisable(GL_CULL_FACE);
@@ -641,7 +677,14 @@ void Renderer::warmUp() {
     // finish every queued draw before it takes an upload, and the draws are the slow part.
     impl_->gpuMesh(box, assets);
     impl_->gpuTexture(texture, assets);
-    render(frame, assets, ShaderGlobals{});
+    // Once with each variant of the world program: a circle lit or put out mid-game then finds
+    // its variant ready.
+    for (const int circles : shaders::kWorldVariantCircles) {
+        ShaderGlobals globals;
+        for (int i = 1; i <= circles; ++i)
+            globals.setFloat("_Radius" + std::to_string(i), 1.0f);
+        render(frame, assets, globals);
+    }
     impl_->dropAssetCopies();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glFlush();  // hands the queued draws over now rather than with the first frame
