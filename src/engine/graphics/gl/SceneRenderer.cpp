@@ -19,8 +19,11 @@
 namespace engine {
 
 SceneRenderer::SceneRenderer(std::string fontPath) : overlay_(assets_, std::move(fontPath)) {
-    const MeshData meshes[] = {makeBox(),     makeSphere(), makeCylinder(), makeCone(),
-                               makeCapsule(), makePlane(),  makeDisc()};
+    // The sphere is what trees and rocks are made of, dozens to a view: ten sides and six rings
+    // keep its outline round at the size they show for three fifths of the triangles of 12 by 8.
+    const MeshData meshes[] = {makeBox(),  makeSphere(0.5f, 10, 6), makeCylinder(),
+                               makeCone(), makeCapsule(),           makePlane(),
+                               makeDisc()};
     for (std::size_t i = 0; i < primitives_.size(); ++i)
         primitives_[i] = assets_.addMesh(kPrimitiveMeshNames[i], meshes[i]);
 }
