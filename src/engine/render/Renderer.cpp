@@ -326,6 +326,7 @@ const GpuMesh& Renderer::Impl::gpuMesh(MeshHandle handle, const RenderAssets& as
             interleaved.insert(interleaved.end(), {c.r, c.g, c.b});
         }
     }
+    ++stats.meshUploads;
     gpu.vao = makeVertexArray();
     gpu.vertices = makeBuffer();
     gpu.indices = makeBuffer();

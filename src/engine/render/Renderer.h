@@ -18,7 +18,8 @@ struct RenderStats {
     int overlayQuads = 0;
     int overlayDrawCalls = 0;  // of drawCalls
     int textureUploads = 0;
-    int triangles = 0;  // sent to the driver, quads of shadows, particles and overlay included
+    int meshUploads = 0;  // meshes drawn for the first time
+    int triangles = 0;    // sent to the driver, quads of shadows, particles and overlay included
 };
 
 // Fragments per pixel of the viewport, by pass: the opaque world, what blends over it (shadows,
