@@ -141,6 +141,8 @@ struct OverlayVertex {
     glm::vec4 shape;
 };
 
+constexpr std::size_t kOverlayQuadsAtStart = 2048;
+
 // Per-instance data of the camera-facing and ground quads.
 struct QuadInstance {
     glm::vec4 centre;  // xyz, w half the width
@@ -239,6 +241,7 @@ struct Renderer::Impl {
     // Counting adds every fragment up, so it always blends.
     void blend(bool on) const;
     void render(const RenderFrame& frame, const RenderAssets& assets, const ShaderGlobals& globals);
+    void uploadFirst(const RenderFrame& frame, const RenderAssets& assets);
     void drawWorld(const RenderFrame& frame, const RenderAssets& assets,
                    const ShaderGlobals& globals);
     void drawBatches(const std::vector<DrawBatch>& batches, const RenderAssets& assets,
@@ -262,6 +265,8 @@ Renderer::Impl::Impl() {
     glBindVertexArray(overlayVao);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIndices);
     glBindVertexArray(0);
+    // Enough for a busy screen from the start: growing mid-game sends them all again.
+    growOverlayIndices(kOverlayQuadsAtStart);
     glVertexAttrib3f(shaders::kColor, 1.0f, 1.0f, 1.0f);
 
     const std::uint8_t pixel[4] = {255, 255, 255, 255};
@@ -402,11 +407,26 @@ GLuint Renderer::Impl::gpuTexture(TextureHandle handle, const RenderAssets& asse
     return gpu.id;
 }
 
-void Renderer::Impl::drawWorld(const RenderFrame& frame, const RenderAssets& assets,
-                               const ShaderGlobals& globals) {
+// A driver that draws on a thread of its own takes an upload only once every draw queued before
+// it is done: sent before the frame's draws, meshes and textures wait for nothing.
+void Renderer::Impl::uploadFirst(const RenderFrame& frame, const RenderAssets& assets) {
     const glm::mat4 viewProjection = frame.projection * frame.view;
     batcher.build(frame.items, assets,
                   {cameraPosition(frame.view), Frustum::FromViewProjection(viewProjection)}, plan);
+    for (const auto* batches : {&plan.opaque, &plan.transparent})
+        for (const DrawBatch& batch : *batches)
+            gpuMesh(batch.mesh, assets);
+    TextureHandle last;
+    for (const OverlayQuad& q : frame.overlay) {
+        if (q.texture == last) continue;
+        gpuTexture(q.texture, assets);
+        last = q.texture;
+    }
+}
+
+void Renderer::Impl::drawWorld(const RenderFrame& frame, const RenderAssets& assets,
+                               const ShaderGlobals& globals) {
+    const glm::mat4 viewProjection = frame.projection * frame.view;
     if (plan.instances.empty()) return;
     instanceBuffer = upload(instanceStream, plan.instances);
 
@@ -602,6 +622,7 @@ void Renderer::Impl::blend(bool on) const {
 void Renderer::Impl::render(const RenderFrame& frame, const RenderAssets& assets,
                             const ShaderGlobals& globals) {
     stats = {};
+    uploadFirst(frame, assets);
     glViewport(0, 0, frame.viewport.x, frame.viewport.y);
     const glm::vec4 clear = isCounting() ? glm::vec4(0.0f) : frame.clearColor;
     glClearColor(clear.r, clear.g, clear.b, clear.a);
