@@ -219,6 +219,7 @@ struct Renderer::Impl {
     GLuint overlayVao = makeVertexArray();
     GlStreamBuffer overlayStream;
     GLuint overlayIndices = makeBuffer();
+    GLuint overlayBuffer = 0;  // this frame's turn of overlayStream
     std::size_t overlayQuadCapacity = 0;
     GLuint white = 0;
 
@@ -250,6 +251,7 @@ struct Renderer::Impl {
     void drawParticles(const RenderFrame& frame);
     void drawDiscs(const RenderFrame& frame, const DiscPass& pass, GLuint vao,
                    GlStreamBuffer& stream);
+    void uploadOverlay(const RenderFrame& frame, const RenderAssets& assets);
     void drawOverlay(const RenderFrame& frame, const RenderAssets& assets);
     void growOverlayIndices(std::size_t quads);
     void dropAssetCopies();
@@ -408,7 +410,8 @@ GLuint Renderer::Impl::gpuTexture(TextureHandle handle, const RenderAssets& asse
 }
 
 // A driver that draws on a thread of its own takes an upload only once every draw queued before
-// it is done: sent before the frame's draws, meshes and textures wait for nothing.
+// it is done, and takes much data only as fast as it works through the draws: sent before the
+// frame's draws, meshes, textures and the frame's vertex data wait for nothing.
 void Renderer::Impl::uploadFirst(const RenderFrame& frame, const RenderAssets& assets) {
     const glm::mat4 viewProjection = frame.projection * frame.view;
     batcher.build(frame.items, assets,
@@ -416,19 +419,14 @@ void Renderer::Impl::uploadFirst(const RenderFrame& frame, const RenderAssets& a
     for (const auto* batches : {&plan.opaque, &plan.transparent})
         for (const DrawBatch& batch : *batches)
             gpuMesh(batch.mesh, assets);
-    TextureHandle last;
-    for (const OverlayQuad& q : frame.overlay) {
-        if (q.texture == last) continue;
-        gpuTexture(q.texture, assets);
-        last = q.texture;
-    }
+    if (!plan.instances.empty()) instanceBuffer = upload(instanceStream, plan.instances);
+    uploadOverlay(frame, assets);
 }
 
 void Renderer::Impl::drawWorld(const RenderFrame& frame, const RenderAssets& assets,
                                const ShaderGlobals& globals) {
     const glm::mat4 viewProjection = frame.projection * frame.view;
     if (plan.instances.empty()) return;
-    instanceBuffer = upload(instanceStream, plan.instances);
 
     const LightCircleUniforms circles = circleReader.read(globals);
     world = &active->worldFor(circles.count);
@@ -547,7 +545,9 @@ void Renderer::Impl::growOverlayIndices(std::size_t quads) {
     glBindVertexArray(0);
 }
 
-void Renderer::Impl::drawOverlay(const RenderFrame& frame, const RenderAssets& assets) {
+// The overlay's vertices, in this frame's turn of the overlay stream; its textures first, since
+// their padding scales each quad's window into them.
+void Renderer::Impl::uploadOverlay(const RenderFrame& frame, const RenderAssets& assets) {
     if (frame.overlay.empty()) return;
     overlayScratch.clear();
     for (const OverlayQuad& q : frame.overlay) {
@@ -569,6 +569,11 @@ void Renderer::Impl::drawOverlay(const RenderFrame& frame, const RenderAssets& a
         }
     }
     growOverlayIndices(frame.overlay.size());
+    overlayBuffer = upload(overlayStream, overlayScratch);
+}
+
+void Renderer::Impl::drawOverlay(const RenderFrame& frame, const RenderAssets& assets) {
+    if (frame.overlay.empty()) return;
     const OverlayUniforms& u = active->overlayUniforms;
     glUseProgram(active->overlay.id());
     glUniform2f(u.viewport, static_cast<float>(frame.viewport.x),
@@ -577,7 +582,7 @@ void Renderer::Impl::drawOverlay(const RenderFrame& frame, const RenderAssets& a
     glUniform4fv(u.count, 1, glm::value_ptr(kCountOverlay));
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(overlayVao);
-    upload(overlayStream, overlayScratch);
+    glBindBuffer(GL_ARRAY_BUFFER, overlayBuffer);
     pointOverlayVertices();
     std::size_t start = 0;
     while (start < frame.overlay.size()) {
