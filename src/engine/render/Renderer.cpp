@@ -214,8 +214,10 @@ struct Renderer::Impl {
     GLuint cornerBuffer = makeBuffer();
     GLuint shadowVao = makeVertexArray();
     GlStreamBuffer shadowStream;
+    GLuint shadowBuffer = 0;  // this frame's turn of shadowStream
     GLuint particleVao = makeVertexArray();
     GlStreamBuffer particleStream;
+    GLuint particleBuffer = 0;  // this frame's turn of particleStream
     GLuint overlayVao = makeVertexArray();
     GlStreamBuffer overlayStream;
     GLuint overlayIndices = makeBuffer();
@@ -249,8 +251,9 @@ struct Renderer::Impl {
                      glm::vec4 count);
     void drawShadows(const RenderFrame& frame);
     void drawParticles(const RenderFrame& frame);
-    void drawDiscs(const RenderFrame& frame, const DiscPass& pass, GLuint vao,
-                   GlStreamBuffer& stream);
+    void uploadDiscs(const RenderFrame& frame);
+    void drawDiscs(const RenderFrame& frame, const DiscPass& pass, GLuint vao, GLuint buffer,
+                   std::size_t count);
     void uploadOverlay(const RenderFrame& frame, const RenderAssets& assets);
     void drawOverlay(const RenderFrame& frame, const RenderAssets& assets);
     void growOverlayIndices(std::size_t quads);
@@ -420,6 +423,7 @@ void Renderer::Impl::uploadFirst(const RenderFrame& frame, const RenderAssets& a
         for (const DrawBatch& batch : *batches)
             gpuMesh(batch.mesh, assets);
     if (!plan.instances.empty()) instanceBuffer = upload(instanceStream, plan.instances);
+    uploadDiscs(frame);
     uploadOverlay(frame, assets);
 }
 
@@ -485,31 +489,39 @@ void Renderer::Impl::drawBatches(const std::vector<DrawBatch>& batches, const Re
     glBindVertexArray(0);
 }
 
-void Renderer::Impl::drawShadows(const RenderFrame& frame) {
-    if (frame.shadows.empty()) return;
+// The shadows' and particles' quads, each in this frame's turn of its stream.
+void Renderer::Impl::uploadDiscs(const RenderFrame& frame) {
     quadScratch.clear();
     for (const BlobShadow& s : frame.shadows)
         quadScratch.push_back({glm::vec4(s.position, s.radius), glm::vec4(0, 0, 0, s.opacity)});
+    if (!quadScratch.empty()) shadowBuffer = upload(shadowStream, quadScratch);
+    quadScratch.clear();
+    for (const Particle& p : frame.particles)
+        quadScratch.push_back({glm::vec4(p.position, 0.5f * p.size), p.color});
+    if (!quadScratch.empty()) particleBuffer = upload(particleStream, quadScratch);
+}
+
+void Renderer::Impl::drawShadows(const RenderFrame& frame) {
+    if (frame.shadows.empty()) return;
     // Flat on the ground, a little above it against z-fighting.
-    drawDiscs(frame, {{1, 0, 0}, {0, 0, 1}, {0, 0.02f, 0}, 0.45f}, shadowVao, shadowStream);
-    stats.shadows = static_cast<int>(quadScratch.size());
+    drawDiscs(frame, {{1, 0, 0}, {0, 0, 1}, {0, 0.02f, 0}, 0.45f}, shadowVao, shadowBuffer,
+              frame.shadows.size());
+    stats.shadows = static_cast<int>(frame.shadows.size());
 }
 
 void Renderer::Impl::drawParticles(const RenderFrame& frame) {
     if (frame.particles.empty()) return;
-    quadScratch.clear();
-    for (const Particle& p : frame.particles)
-        quadScratch.push_back({glm::vec4(p.position, 0.5f * p.size), p.color});
     // Facing the camera: the view matrix's rows are the camera's axes in world space.
     const glm::vec3 right(frame.view[0][0], frame.view[1][0], frame.view[2][0]);
     const glm::vec3 up(frame.view[0][1], frame.view[1][1], frame.view[2][1]);
-    drawDiscs(frame, {right, up, {0, 0, 0}, 0.6f}, particleVao, particleStream);
-    stats.particles = static_cast<int>(quadScratch.size());
+    drawDiscs(frame, {right, up, {0, 0, 0}, 0.6f}, particleVao, particleBuffer,
+              frame.particles.size());
+    stats.particles = static_cast<int>(frame.particles.size());
 }
 
-// The discs in quadScratch.
+// `count` discs from `buffer` (see uploadDiscs).
 void Renderer::Impl::drawDiscs(const RenderFrame& frame, const DiscPass& pass, GLuint vao,
-                               GlStreamBuffer& stream) {
+                               GLuint buffer, std::size_t count) {
     const DiscUniforms& u = active->discUniforms;
     glUseProgram(active->disc.id());
     const glm::mat4 viewProjection = frame.projection * frame.view;
@@ -520,12 +532,12 @@ void Renderer::Impl::drawDiscs(const RenderFrame& frame, const DiscPass& pass, G
     glUniform1f(u.softFrom, pass.softFrom);
     glUniform4fv(u.count, 1, glm::value_ptr(kCountBlended));
     glBindVertexArray(vao);
-    upload(stream, quadScratch);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
     pointQuadInstances();
-    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(quadScratch.size()));
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(count));
     glBindVertexArray(0);
     ++stats.drawCalls;
-    stats.triangles += 2 * static_cast<int>(quadScratch.size());
+    stats.triangles += 2 * static_cast<int>(count);
 }
 
 void Renderer::Impl::growOverlayIndices(std::size_t quads) {
