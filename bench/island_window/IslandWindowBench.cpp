@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -65,6 +66,8 @@ double ResidentMegabytes() {
 struct Gl {
     engine::Window window{engine::WindowOptions{.title = "bench", .vsync = false}};
     engine::Renderer renderer;
+    // As the game's window: the driver readies its shaders before the first frame.
+    Gl() { renderer.warmUp(); }
 };
 
 // The sea, the shallows and every ground mesh: the layers under everything else.
@@ -277,6 +280,31 @@ void BM_IslandWalkFrame(benchmark::State& state, Gl& gl) {
     Report(state, ProcessSeconds() - cpu0 - watching, uploads, gl.renderer.stats());
 }
 
+// The five frames that rank highest by `rank`, by stage, with what they and the frame before
+// handed to the driver.
+void ListSlowest(const std::vector<double>& times, const std::vector<Stages>& stages,
+                 const std::vector<engine::RenderStats>& drawn,
+                 const std::function<double(std::size_t)>& rank, const char* label) {
+    std::vector<std::size_t> order(times.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t a, std::size_t b) { return rank(a) > rank(b); });
+    for (std::size_t k = 0; k < order.size() && k < 5; ++k) {
+        const std::size_t i = order[k];
+        const engine::RenderStats& now = drawn[i];
+        const engine::RenderStats& before = drawn[i > 0 ? i - 1 : i];
+        std::fprintf(stderr,
+                     "[%s] frame %zu: %.2f ms (step %.2f, build %.2f, submit %.2f, swap %.2f); "
+                     "drew %d calls, %d triangles, uploads %d texture %d mesh; the frame before "
+                     "%d calls, %d triangles, uploads %d texture %d mesh\n",
+                     label, i + 1, times[i], stages[i].step * 1e3, stages[i].build * 1e3,
+                     stages[i].submit * 1e3, stages[i].swap * 1e3, now.drawCalls, now.triangles,
+                     now.textureUploads, now.meshUploads, before.drawCalls, before.triangles,
+                     before.textureUploads, before.meshUploads);
+    }
+}
+
 // A first play from a fresh save as the guide leads it: wood, stone, then what the main
 // lighthouse's next level and the main shop ask for (two deliveries), then chopping on until a
 // minute of game time has passed. Each frame is timed on its own, the bot's looks excluded.
@@ -285,6 +313,7 @@ void BM_IslandPlayRun(benchmark::State& state, Gl& gl) {
         Island island(gl);
         std::vector<double> times;
         std::vector<Stages> stages;
+        std::vector<engine::RenderStats> drawn;  // what each frame handed to the driver
         UploadWatch uploads;
         uploads.last = UiLook(island.host->scene());
         auto frame = [&] {
@@ -295,6 +324,7 @@ void BM_IslandPlayRun(benchmark::State& state, Gl& gl) {
             const Stages& after = island.stages;
             stages.push_back({after.step - before.step, after.build - before.build,
                               after.submit - before.submit, after.swap - before.swap});
+            drawn.push_back(gl.renderer.stats());
             uploads.After(static_cast<long>(times.size()), island.host->scene(),
                           gl.renderer.stats().textureUploads);
         };
@@ -321,20 +351,19 @@ void BM_IslandPlayRun(benchmark::State& state, Gl& gl) {
         state.counters["worst_over_median"] = median > 0.0 ? worst / median : 0.0;
         state.counters["texture_uploads"] = static_cast<double>(uploads.uploads);
         state.counters["uploads_nothing_new"] = static_cast<double>(uploads.unexplained);
-        // The slowest frames, by stage (the swap shows the frame before).
-        std::vector<std::size_t> order(times.size());
-        for (std::size_t i = 0; i < order.size(); ++i)
-            order[i] = i;
-        std::sort(order.begin(), order.end(),
-                  [&](std::size_t a, std::size_t b) { return times[a] > times[b]; });
-        for (std::size_t k = 0; k < order.size() && k < 5; ++k) {
-            const std::size_t i = order[k];
-            std::fprintf(stderr,
-                         "[play] frame %zu: %.2f ms (step %.2f, build %.2f, submit %.2f, "
-                         "swap %.2f)\n",
-                         i + 1, times[i], stages[i].step * 1e3, stages[i].build * 1e3,
-                         stages[i].submit * 1e3, stages[i].swap * 1e3);
-        }
+        // The slowest frames, by stage, with what they and the frame before handed over (the
+        // swap waits for the frame before to be drawn); then those where the game's own work
+        // (step, build, submit) took longest.
+        const auto own = [&](std::size_t i) {
+            return stages[i].step + stages[i].build + stages[i].submit;
+        };
+        ListSlowest(
+            times, stages, drawn, [&](std::size_t i) { return times[i]; }, "play");
+        ListSlowest(times, stages, drawn, own, "own work");
+        double ownWorst = 0.0;
+        for (std::size_t i = 0; i < times.size(); ++i)
+            ownWorst = std::max(ownWorst, own(i) * 1e3);
+        state.counters["own_worst_ms"] = ownWorst;
     }
 }
 

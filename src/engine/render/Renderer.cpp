@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <utility>
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -50,12 +51,11 @@ struct WorldUniforms {
           lightColor(p.uniform("uLightColor")),
           ambient(p.uniform("uAmbient")),
           circles(p.uniform("uCircles")),
-          circleCount(p.uniform("uCircleCount")),
           nightTint(p.uniform("uNightTint")),
-          edgeSoftness(p.uniform("uEdgeSoftness")),
+          edgeScale(p.uniform("uEdgeScale")),
           count(p.uniform("uCount")) {}
     GLint viewProjection, color, emissive, lit, lightDirection, lightColor, ambient, circles,
-        circleCount, nightTint, edgeSoftness, count;
+        nightTint, edgeScale, count;
 };
 
 // Looked up once: a location query per frame would stall a threaded GL driver.
@@ -78,21 +78,47 @@ struct DiscUniforms {
     GLint viewProjection, axisX, axisY, lift, softFrom, count;
 };
 
-// The three programs, drawing or counting fragments; the uniforms of each are its own.
+// The world program for one number of lit circles.
+struct WorldProgram {
+    WorldProgram(bool counting, int circles)
+        : circles(circles),
+          program("world", shaders::kWorldVertex,
+                  shaders::worldFragment(counting, circles).c_str()),
+          uniforms(program) {}
+    int circles;
+    GlProgram program;
+    WorldUniforms uniforms;
+};
+
+constexpr std::size_t kWorldVariants = std::size(shaders::kWorldVariantCircles);
+static_assert(shaders::kWorldVariantCircles[kWorldVariants - 1] == kLightCircleCount);
+
+// The programs, drawing or counting fragments; the uniforms of each are its own.
 struct Programs {
     explicit Programs(bool counting)
-        : world("world", shaders::kWorldVertex, shaders::worldFragment(counting).c_str()),
+        : world(makeWorld(counting, std::make_index_sequence<kWorldVariants>())),
           disc("disc", shaders::kDiscVertex, shaders::discFragment(counting).c_str()),
           overlay("overlay", shaders::kOverlayVertex, shaders::overlayFragment(counting).c_str()),
-          worldUniforms(world),
           discUniforms(disc),
           overlayUniforms(overlay) {}
-    GlProgram world;
+    // The variant for `circles` lit circles: the one with that many slots, or the next larger.
+    const WorldProgram& worldFor(int circles) const {
+        for (const WorldProgram& w : world)
+            if (w.circles >= circles) return w;
+        return world.back();
+    }
+    std::array<WorldProgram, kWorldVariants> world;
     GlProgram disc;
     GlProgram overlay;
-    WorldUniforms worldUniforms;
     DiscUniforms discUniforms;
     OverlayUniforms overlayUniforms;
+
+  private:
+    template <std::size_t... I>
+    static std::array<WorldProgram, kWorldVariants> makeWorld(bool counting,
+                                                              std::index_sequence<I...>) {
+        return {WorldProgram(counting, shaders::kWorldVariantCircles[I])...};
+    }
 };
 
 // Where each pass adds its fragments while counting.
@@ -114,6 +140,8 @@ struct OverlayVertex {
     glm::vec2 local;
     glm::vec4 shape;
 };
+
+constexpr std::size_t kOverlayQuadsAtStart = 2048;
 
 // Per-instance data of the camera-facing and ground quads.
 struct QuadInstance {
@@ -178,6 +206,7 @@ struct Renderer::Impl {
     Programs drawing{false};
     std::unique_ptr<Programs> counting;  // made the first time fragments are counted
     Programs* active = &drawing;
+    const WorldProgram* world = &drawing.world[0];  // this frame's variant of the active set
     bool depthTested = true;  // off only while counting every covered fragment
 
     GlStreamBuffer instanceStream;
@@ -185,11 +214,14 @@ struct Renderer::Impl {
     GLuint cornerBuffer = makeBuffer();
     GLuint shadowVao = makeVertexArray();
     GlStreamBuffer shadowStream;
+    GLuint shadowBuffer = 0;  // this frame's turn of shadowStream
     GLuint particleVao = makeVertexArray();
     GlStreamBuffer particleStream;
+    GLuint particleBuffer = 0;  // this frame's turn of particleStream
     GLuint overlayVao = makeVertexArray();
     GlStreamBuffer overlayStream;
     GLuint overlayIndices = makeBuffer();
+    GLuint overlayBuffer = 0;  // this frame's turn of overlayStream
     std::size_t overlayQuadCapacity = 0;
     GLuint white = 0;
 
@@ -212,14 +244,17 @@ struct Renderer::Impl {
     // Counting adds every fragment up, so it always blends.
     void blend(bool on) const;
     void render(const RenderFrame& frame, const RenderAssets& assets, const ShaderGlobals& globals);
+    void uploadFirst(const RenderFrame& frame, const RenderAssets& assets);
     void drawWorld(const RenderFrame& frame, const RenderAssets& assets,
                    const ShaderGlobals& globals);
     void drawBatches(const std::vector<DrawBatch>& batches, const RenderAssets& assets,
                      glm::vec4 count);
     void drawShadows(const RenderFrame& frame);
     void drawParticles(const RenderFrame& frame);
-    void drawDiscs(const RenderFrame& frame, const DiscPass& pass, GLuint vao,
-                   GlStreamBuffer& stream);
+    void uploadDiscs(const RenderFrame& frame);
+    void drawDiscs(const RenderFrame& frame, const DiscPass& pass, GLuint vao, GLuint buffer,
+                   std::size_t count);
+    void uploadOverlay(const RenderFrame& frame, const RenderAssets& assets);
     void drawOverlay(const RenderFrame& frame, const RenderAssets& assets);
     void growOverlayIndices(std::size_t quads);
     void dropAssetCopies();
@@ -235,6 +270,8 @@ Renderer::Impl::Impl() {
     glBindVertexArray(overlayVao);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIndices);
     glBindVertexArray(0);
+    // Enough for a busy screen from the start: growing mid-game sends them all again.
+    growOverlayIndices(kOverlayQuadsAtStart);
     glVertexAttrib3f(shaders::kColor, 1.0f, 1.0f, 1.0f);
 
     const std::uint8_t pixel[4] = {255, 255, 255, 255};
@@ -299,6 +336,7 @@ const GpuMesh& Renderer::Impl::gpuMesh(MeshHandle handle, const RenderAssets& as
             interleaved.insert(interleaved.end(), {c.r, c.g, c.b});
         }
     }
+    ++stats.meshUploads;
     gpu.vao = makeVertexArray();
     gpu.vertices = makeBuffer();
     gpu.indices = makeBuffer();
@@ -374,16 +412,30 @@ GLuint Renderer::Impl::gpuTexture(TextureHandle handle, const RenderAssets& asse
     return gpu.id;
 }
 
-void Renderer::Impl::drawWorld(const RenderFrame& frame, const RenderAssets& assets,
-                               const ShaderGlobals& globals) {
+// A driver that draws on a thread of its own takes an upload only once every draw queued before
+// it is done, and takes much data only as fast as it works through the draws: sent before the
+// frame's draws, meshes, textures and the frame's vertex data wait for nothing.
+void Renderer::Impl::uploadFirst(const RenderFrame& frame, const RenderAssets& assets) {
     const glm::mat4 viewProjection = frame.projection * frame.view;
     batcher.build(frame.items, assets,
                   {cameraPosition(frame.view), Frustum::FromViewProjection(viewProjection)}, plan);
-    if (plan.instances.empty()) return;
-    instanceBuffer = upload(instanceStream, plan.instances);
+    for (const auto* batches : {&plan.opaque, &plan.transparent})
+        for (const DrawBatch& batch : *batches)
+            gpuMesh(batch.mesh, assets);
+    if (!plan.instances.empty()) instanceBuffer = upload(instanceStream, plan.instances);
+    uploadDiscs(frame);
+    uploadOverlay(frame, assets);
+}
 
-    const WorldUniforms& u = active->worldUniforms;
-    glUseProgram(active->world.id());
+void Renderer::Impl::drawWorld(const RenderFrame& frame, const RenderAssets& assets,
+                               const ShaderGlobals& globals) {
+    const glm::mat4 viewProjection = frame.projection * frame.view;
+    if (plan.instances.empty()) return;
+
+    const LightCircleUniforms circles = circleReader.read(globals);
+    world = &active->worldFor(circles.count);
+    const WorldUniforms& u = world->uniforms;
+    glUseProgram(world->program.id());
     glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     const float length = glm::length(frame.light.direction);
     const glm::vec3 direction =
@@ -391,11 +443,18 @@ void Renderer::Impl::drawWorld(const RenderFrame& frame, const RenderAssets& ass
     glUniform3fv(u.lightDirection, 1, glm::value_ptr(direction));
     glUniform3fv(u.lightColor, 1, glm::value_ptr(frame.light.color));
     glUniform3fv(u.ambient, 1, glm::value_ptr(frame.ambient));
-    const LightCircleUniforms circles = circleReader.read(globals);
-    glUniform4fv(u.circles, kLightCircleCount, glm::value_ptr(circles.circles[0]));
-    glUniform1i(u.circleCount, circles.count);
-    glUniform4fv(u.nightTint, 1, glm::value_ptr(circles.nightTint));
-    glUniform1f(u.edgeSoftness, circles.edgeSoftness);
+    // The shader's form: where each edge starts to fade, and one over the fade's width; the
+    // variant's slots past the lit circles lie far off, where they light nothing.
+    const float edge = std::max(circles.edgeSoftness, 1e-3f);
+    std::array<glm::vec4, kLightCircleCount> packed;
+    packed.fill({1e18f, 1e18f, 0.0f, 0.0f});
+    for (int i = 0; i < circles.count; ++i) {
+        const glm::vec4 c = circles.circles[i];
+        packed[i] = {c.x, c.z, c.w - edge * 0.5f, 0.0f};
+    }
+    if (world->circles > 0) glUniform4fv(u.circles, world->circles, glm::value_ptr(packed[0]));
+    glUniform3fv(u.nightTint, 1, glm::value_ptr(glm::vec3(circles.nightTint)));
+    glUniform1f(u.edgeScale, 1.0f / edge);
 
     glEnable(GL_CULL_FACE);
     blend(false);
@@ -405,7 +464,7 @@ void Renderer::Impl::drawWorld(const RenderFrame& frame, const RenderAssets& ass
 
 void Renderer::Impl::drawBatches(const std::vector<DrawBatch>& batches, const RenderAssets& assets,
                                  glm::vec4 count) {
-    const WorldUniforms& u = active->worldUniforms;
+    const WorldUniforms& u = world->uniforms;
     glUniform4fv(u.count, 1, glm::value_ptr(count));
     MaterialHandle bound;
     for (const DrawBatch& batch : batches) {
@@ -430,31 +489,39 @@ void Renderer::Impl::drawBatches(const std::vector<DrawBatch>& batches, const Re
     glBindVertexArray(0);
 }
 
-void Renderer::Impl::drawShadows(const RenderFrame& frame) {
-    if (frame.shadows.empty()) return;
+// The shadows' and particles' quads, each in this frame's turn of its stream.
+void Renderer::Impl::uploadDiscs(const RenderFrame& frame) {
     quadScratch.clear();
     for (const BlobShadow& s : frame.shadows)
         quadScratch.push_back({glm::vec4(s.position, s.radius), glm::vec4(0, 0, 0, s.opacity)});
+    if (!quadScratch.empty()) shadowBuffer = upload(shadowStream, quadScratch);
+    quadScratch.clear();
+    for (const Particle& p : frame.particles)
+        quadScratch.push_back({glm::vec4(p.position, 0.5f * p.size), p.color});
+    if (!quadScratch.empty()) particleBuffer = upload(particleStream, quadScratch);
+}
+
+void Renderer::Impl::drawShadows(const RenderFrame& frame) {
+    if (frame.shadows.empty()) return;
     // Flat on the ground, a little above it against z-fighting.
-    drawDiscs(frame, {{1, 0, 0}, {0, 0, 1}, {0, 0.02f, 0}, 0.45f}, shadowVao, shadowStream);
-    stats.shadows = static_cast<int>(quadScratch.size());
+    drawDiscs(frame, {{1, 0, 0}, {0, 0, 1}, {0, 0.02f, 0}, 0.45f}, shadowVao, shadowBuffer,
+              frame.shadows.size());
+    stats.shadows = static_cast<int>(frame.shadows.size());
 }
 
 void Renderer::Impl::drawParticles(const RenderFrame& frame) {
     if (frame.particles.empty()) return;
-    quadScratch.clear();
-    for (const Particle& p : frame.particles)
-        quadScratch.push_back({glm::vec4(p.position, 0.5f * p.size), p.color});
     // Facing the camera: the view matrix's rows are the camera's axes in world space.
     const glm::vec3 right(frame.view[0][0], frame.view[1][0], frame.view[2][0]);
     const glm::vec3 up(frame.view[0][1], frame.view[1][1], frame.view[2][1]);
-    drawDiscs(frame, {right, up, {0, 0, 0}, 0.6f}, particleVao, particleStream);
-    stats.particles = static_cast<int>(quadScratch.size());
+    drawDiscs(frame, {right, up, {0, 0, 0}, 0.6f}, particleVao, particleBuffer,
+              frame.particles.size());
+    stats.particles = static_cast<int>(frame.particles.size());
 }
 
-// The discs in quadScratch.
+// `count` discs from `buffer` (see uploadDiscs).
 void Renderer::Impl::drawDiscs(const RenderFrame& frame, const DiscPass& pass, GLuint vao,
-                               GlStreamBuffer& stream) {
+                               GLuint buffer, std::size_t count) {
     const DiscUniforms& u = active->discUniforms;
     glUseProgram(active->disc.id());
     const glm::mat4 viewProjection = frame.projection * frame.view;
@@ -465,12 +532,12 @@ void Renderer::Impl::drawDiscs(const RenderFrame& frame, const DiscPass& pass, G
     glUniform1f(u.softFrom, pass.softFrom);
     glUniform4fv(u.count, 1, glm::value_ptr(kCountBlended));
     glBindVertexArray(vao);
-    upload(stream, quadScratch);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
     pointQuadInstances();
-    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(quadScratch.size()));
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(count));
     glBindVertexArray(0);
     ++stats.drawCalls;
-    stats.triangles += 2 * static_cast<int>(quadScratch.size());
+    stats.triangles += 2 * static_cast<int>(count);
 }
 
 void Renderer::Impl::growOverlayIndices(std::size_t quads) {
@@ -490,7 +557,9 @@ void Renderer::Impl::growOverlayIndices(std::size_t quads) {
     glBindVertexArray(0);
 }
 
-void Renderer::Impl::drawOverlay(const RenderFrame& frame, const RenderAssets& assets) {
+// The overlay's vertices, in this frame's turn of the overlay stream; its textures first, since
+// their padding scales each quad's window into them.
+void Renderer::Impl::uploadOverlay(const RenderFrame& frame, const RenderAssets& assets) {
     if (frame.overlay.empty()) return;
     overlayScratch.clear();
     for (const OverlayQuad& q : frame.overlay) {
@@ -512,6 +581,11 @@ void Renderer::Impl::drawOverlay(const RenderFrame& frame, const RenderAssets& a
         }
     }
     growOverlayIndices(frame.overlay.size());
+    overlayBuffer = upload(overlayStream, overlayScratch);
+}
+
+void Renderer::Impl::drawOverlay(const RenderFrame& frame, const RenderAssets& assets) {
+    if (frame.overlay.empty()) return;
     const OverlayUniforms& u = active->overlayUniforms;
     glUseProgram(active->overlay.id());
     glUniform2f(u.viewport, static_cast<float>(frame.viewport.x),
@@ -520,7 +594,7 @@ void Renderer::Impl::drawOverlay(const RenderFrame& frame, const RenderAssets& a
     glUniform4fv(u.count, 1, glm::value_ptr(kCountOverlay));
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(overlayVao);
-    upload(overlayStream, overlayScratch);
+    glBindBuffer(GL_ARRAY_BUFFER, overlayBuffer);
     pointOverlayVertices();
     std::size_t start = 0;
     while (start < frame.overlay.size()) {
@@ -565,6 +639,7 @@ void Renderer::Impl::blend(bool on) const {
 void Renderer::Impl::render(const RenderFrame& frame, const RenderAssets& assets,
                             const ShaderGlobals& globals) {
     stats = {};
+    uploadFirst(frame, assets);
     glViewport(0, 0, frame.viewport.x, frame.viewport.y);
     const glm::vec4 clear = isCounting() ? glm::vec4(0.0f) : frame.clearColor;
     glClearColor(clear.r, clear.g, clear.b, clear.a);
@@ -586,7 +661,7 @@ void Renderer::Impl::render(const RenderFrame& frame, const RenderAssets& assets
     glDepthMask(GL_FALSE);
     drawShadows(frame);
     if (!plan.transparent.empty()) {
-        glUseProgram(active->world.id());
+        glUseProgram(world->program.id());
         glEnable(GL_CULL_FACE);
         drawBatches(plan.transparent, assets, kCountBlended);
         glDisable(GL_CULL_FACE);
@@ -641,7 +716,14 @@ void Renderer::warmUp() {
     // finish every queued draw before it takes an upload, and the draws are the slow part.
     impl_->gpuMesh(box, assets);
     impl_->gpuTexture(texture, assets);
-    render(frame, assets, ShaderGlobals{});
+    // Once with each variant of the world program: a circle lit or put out mid-game then finds
+    // its variant ready.
+    for (const int circles : shaders::kWorldVariantCircles) {
+        ShaderGlobals globals;
+        for (int i = 1; i <= circles; ++i)
+            globals.setFloat("_Radius" + std::to_string(i), 1.0f);
+        render(frame, assets, globals);
+    }
     impl_->dropAssetCopies();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glFlush();  // hands the queued draws over now rather than with the first frame

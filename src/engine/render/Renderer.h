@@ -18,7 +18,8 @@ struct RenderStats {
     int overlayQuads = 0;
     int overlayDrawCalls = 0;  // of drawCalls
     int textureUploads = 0;
-    int triangles = 0;  // sent to the driver, quads of shadows, particles and overlay included
+    int meshUploads = 0;  // meshes drawn for the first time
+    int triangles = 0;    // sent to the driver, quads of shadows, particles and overlay included
 };
 
 // Fragments per pixel of the viewport, by pass: the opaque world, what blends over it (shadows,
@@ -32,7 +33,9 @@ struct FragmentCounts {
 // Draws frames with OpenGL ES 3.0 into the current context's default framebuffer: opaque items
 // instanced per mesh + material, blob shadows, transparent items back to front, particles, then
 // the overlay. Construct and destroy it while its context is current; it keeps GPU copies of
-// the meshes and textures of one RenderAssets, uploaded the first time they are drawn.
+// the meshes and textures of one RenderAssets, uploaded in the first frame that draws them.
+// A frame sends all its data (new meshes and textures, instances, quads) before its first draw,
+// so that a driver drawing on a thread of its own never holds the caller back for it.
 // Throws RenderError when a shader fails to build.
 class Renderer {
   public:

@@ -1,5 +1,7 @@
 #include "engine/render/RendererShaders.h"
 
+#include <algorithm>
+
 #include "engine/render/LightCircles.h"
 
 namespace engine::shaders {
@@ -26,19 +28,21 @@ layout(location = 4) in vec4 aWorld2;
 layout(location = 5) in vec4 aWorld3;
 layout(location = 6) in vec3 aColor;  // white unless the mesh has colours of its own
 uniform mat4 uViewProjection;
+uniform vec4 uColor;
 uniform int uLit;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-out vec3 vWorld;
-// The vertex's colour under the main light (as it is, unlit). Lit per vertex: the low-poly
-// faces are flat, so a face is lit as per pixel, at a fraction of the work a pixel.
+out vec2 vGround;  // world x and z: all the lit circles need
+// The vertex's colour under the main light (as it is, unlit), the material's colour included.
+// Lit per vertex: the low-poly faces are flat, so a face is lit as per pixel, at a fraction of
+// the work a pixel.
 out vec3 vTint;
 void main() {
     mat4 world = mat4(aWorld0, aWorld1, aWorld2, aWorld3);
     vec4 p = world * vec4(aPosition, 1.0);
-    vWorld = p.xyz;
-    vTint = aColor;
+    vGround = p.xz;
+    vTint = aColor * uColor.rgb;
     if (uLit != 0) {
         // For rotation times scale, the inverse transpose equals the matrix divided by the
         // squared scale per axis: cheaper than inverse() per vertex and exact without shear.
@@ -51,33 +55,38 @@ void main() {
 }
 )";
 
-std::string worldFragment(bool counting) {
-    return WithCounting(std::string("#version 300 es\n#define CIRCLES ") +
-                            std::to_string(kLightCircleCount) +
-                            R"(
+std::string worldFragment(bool counting, int circles) {
+    // The circles are tested one by one in straight code: a software rasteriser pays more for
+    // running a loop per pixel than for what the loop does.
+    std::string tests;
+    for (int i = 0; i < circles; ++i) {
+        const std::string c = "uCircles[" + std::to_string(i) + "]";
+        tests += "        nearest = min(nearest, distance(vGround, " + c + ".xy) - " + c + ".z);\n";
+    }
+    const std::string declared = std::to_string(std::max(circles, 1));
+    return WithCounting(R"(#version 300 es
 precision highp float;
-in vec3 vWorld;
+in vec2 vGround;
 in vec3 vTint;
 uniform vec4 uColor;
 uniform vec3 uEmissive;
 uniform highp int uLit;  // shared with the vertex stage, whose ints are highp
-uniform vec4 uCircles[CIRCLES];
-uniform int uCircleCount;  // the lit ones, packed at the front
-uniform vec4 uNightTint;
-uniform float uEdgeSoftness;
+// Per lit circle: x and z of the centre, and the distance from it where the edge starts to
+// fade. A slot past the lit ones lies far away.
+uniform vec4 uCircles[)" + declared +
+                            R"(];
+uniform vec3 uNightTint;
+uniform float uEdgeScale;  // one over the width of the edge's fade
 out vec4 fragColor;
 void main() {
-    vec3 color = uColor.rgb * vTint;
+    vec3 color = vTint;
     if (uLit != 0) {
-        vec3 day = color;
-        float halfEdge = max(uEdgeSoftness, 1e-3) * 0.5;
-        float inside = 0.0;
-        for (int i = 0; i < uCircleCount; ++i) {
-            vec4 c = uCircles[i];
-            float d = distance(vWorld.xz, c.xz);
-            inside = max(inside, 1.0 - smoothstep(c.w - halfEdge, c.w + halfEdge, d));
-        }
-        color = mix(day * uNightTint.rgb, day, inside);
+        // Every edge fades alike, so the circle whose edge starts nearest lights the pixel most:
+        // one fade for all of them instead of one per circle.
+        float nearest = 1e30;
+)" + tests + R"(        float t = clamp(nearest * uEdgeScale, 0.0, 1.0);
+        float inside = 1.0 - t * t * (3.0 - 2.0 * t);
+        color *= mix(uNightTint, vec3(1.0), inside);
     }
     fragColor = vec4(color + uEmissive, uColor.a);
     COUNTED

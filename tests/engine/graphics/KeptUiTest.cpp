@@ -113,3 +113,41 @@ TEST(KeptUi, WhatChangedIsLaidOutAgainAndTheQuadsAreThoseOfAFreshRenderer) {
         ExpectSameQuads(frame.overlay, freshFrame.overlay);
     }
 }
+
+// Glyphs rasterised mid-game cost the frame that shows them and send the atlas again.
+TEST(KeptUi, ScreenTextsShownLaterFindTheirGlyphsReadyWorldTextsDoNot) {
+    struct Case {
+        const char* name;
+        std::function<void(Shop&, UiText&)> apply;
+        bool atlasSent;
+    };
+    const Case cases[] = {
+        {"a window opened", [](Shop&, UiText& claim) { claim.gameObject().SetActive(true); },
+         false},
+        {"a count with new digits", [](Shop& s, UiText&) { s.counter.text = "9/40"; }, false},
+        {"a new text in the world", [](Shop& s, UiText&) { s.price.text = "Wood"; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Shop s;
+        // A window not open yet, in a canvas of its own.
+        Canvas& window = s.w.scene.CreateObject("Window").AddComponent<Canvas>();
+        UiText& claim = s.Element(window.gameObject(), "Claim", {0, 400}).AddComponent<UiText>();
+        claim.text = "CLAIM";
+        claim.fontSize = 52;
+        claim.gameObject().SetActive(false);
+        SceneRenderer renderer;
+        RenderFrame frame;
+        renderer.Build(s.w.scene, frame);
+        for (int i = 0; i < 10 && renderer.preparing(); ++i)
+            renderer.Build(s.w.scene, frame);
+        ASSERT_FALSE(renderer.preparing());
+        const TextureHandle atlas = renderer.overlay().atlas().texture();
+        const std::uint32_t before = renderer.assets().textureVersion(atlas);
+        const std::size_t quads = frame.overlay.size();
+        c.apply(s, claim);
+        renderer.Build(s.w.scene, frame);
+        EXPECT_NE(frame.overlay.size(), quads) << "the change shows";
+        EXPECT_EQ(renderer.assets().textureVersion(atlas) != before, c.atlasSent);
+    }
+}

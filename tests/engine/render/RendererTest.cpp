@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <stb_image.h>
 #include <glm/ext/matrix_transform.hpp>
@@ -98,6 +100,30 @@ TEST_F(OffscreenRender, GroundInsideALitCircleIsBrighterThanOutside) {
     globals_.setFloat("_Radius16", 0.0f);
     const Rgb dark = pixel(draw(), screenOf({-3, 0, 0}));
     EXPECT_NEAR(dark.sum(), outside.sum(), 6);
+}
+
+// However many circles are lit, each lights its ground and none lights the ground between them.
+TEST_F(OffscreenRender, EveryLitCircleLightsItsGroundWhateverTheirNumber) {
+    addGround();
+    globals_.setFloat("_EdgeSoftness", 0.2f);
+    const Rgb night = pixel(draw(), screenOf({0, 0, -2.5f}));
+    for (const int lit : {1, 2, 3, 5, 9, 16}) {
+        SCOPED_TRACE(lit);
+        globals_ = ShaderGlobals();
+        globals_.setFloat("_EdgeSoftness", 0.2f);
+        std::vector<glm::vec3> centres;
+        for (int i = 0; i < lit; ++i) {
+            centres.push_back({-2.4f + 1.6f * (i % 4), 0.0f, -1.0f + 1.6f * (i / 4)});
+            globals_.setVector("_ObjPos" + std::to_string(i + 1), glm::vec4(centres.back(), 0));
+            globals_.setFloat("_Radius" + std::to_string(i + 1), 0.5f);
+        }
+        const Image image = draw();
+        for (const glm::vec3& c : centres)
+            EXPECT_GT(pixel(image, screenOf(c)).sum(), night.sum() * 3 / 2) << c.x << ", " << c.z;
+        // Between circles, before the first row, and where a slot that is not lit would lie.
+        for (const glm::vec3 p : {glm::vec3(-1.6f, 0, -1.0f), glm::vec3(0, 0, -2.5f), glm::vec3(0)})
+            EXPECT_NEAR(pixel(image, screenOf(p)).sum(), night.sum(), 6) << p.x << ", " << p.z;
+    }
 }
 
 TEST_F(OffscreenRender, WorldAxesLandWhereTheCameraConventionSays) {

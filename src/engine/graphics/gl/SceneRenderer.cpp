@@ -1,5 +1,7 @@
 #include "engine/graphics/gl/SceneRenderer.h"
 
+#include <algorithm>
+
 #include "engine/camera/Camera.h"
 #include "engine/core/Scene.h"
 #include "engine/graphics/CameraBrain.h"
@@ -14,13 +16,18 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshPrimitives.h"
 #include "engine/runtime/ScreenInfo.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiText.h"
 
 namespace engine {
 
 SceneRenderer::SceneRenderer(std::string fontPath) : overlay_(assets_, std::move(fontPath)) {
-    const MeshData meshes[] = {makeBox(),     makeSphere(), makeCylinder(), makeCone(),
-                               makeCapsule(), makePlane(),  makeDisc()};
+    // The sphere is what trees and rocks are made of, dozens to a view: ten sides and six rings
+    // keep its outline round at the size they show for three fifths of the triangles of 12 by 8.
+    const MeshData meshes[] = {makeBox(),  makeSphere(0.5f, 10, 6), makeCylinder(),
+                               makeCone(), makeCapsule(),           makePlane(),
+                               makeDisc()};
     for (std::size_t i = 0; i < primitives_.size(); ++i)
         primitives_[i] = assets_.addMesh(kPrimitiveMeshNames[i], meshes[i]);
 }
@@ -70,6 +77,30 @@ void SceneRenderer::AddCamera(Scene& scene, RenderFrame& frame) {
     if (marker) frame.clearColor = marker->backgroundColor;
 }
 
+void SceneRenderer::QueueScreenTexts(const Scene& scene) {
+    toPrepare_.clear();
+    for (const UiText* text : scene.FindObjectsOfType<UiText>(true)) {
+        const Canvas* root = nullptr;
+        for (const GameObject* o = &text->gameObject(); o; o = o->parent())
+            if (const Canvas* canvas = o->GetComponent<Canvas>()) root = canvas;
+        if (root && root->renderMode != RenderMode::WorldSpace)
+            toPrepare_.emplace_back(text->fontSize * root->scaleFactor(),
+                                    text->text + "0123456789/");
+    }
+    std::reverse(toPrepare_.begin(), toPrepare_.end());  // taken from the back, in scene order
+}
+
+// A few texts a frame: a whole scene's take a frame tens of milliseconds.
+void SceneRenderer::PrepareSome() {
+    constexpr int kTextsPerFrame = 4;
+    for (int i = 0; i < kTextsPerFrame && !toPrepare_.empty(); ++i) {
+        const auto& [size, text] = toPrepare_.back();
+        // A full atlas would start over for them: leave the rest to when they show.
+        if (!overlay_.Prepare(size, text)) toPrepare_.clear();
+        if (!toPrepare_.empty()) toPrepare_.pop_back();
+    }
+}
+
 void SceneRenderer::Build(Scene& scene, RenderFrame& frame) {
     frame.clearLists();
     if (const auto* screen = scene.GetModule<ScreenInfo>())
@@ -99,6 +130,12 @@ void SceneRenderer::Build(Scene& scene, RenderFrame& frame) {
         }
     }
 
+    if (queuedFrom_ != &scene) {
+        queuedFrom_ = &scene;
+        QueueScreenTexts(scene);
+    } else {
+        PrepareSome();
+    }
     // The overlay draws from the quads: no triangles.
     const auto& canvases = uiDraws_.Update(scene, {.triangles = false, .shapes = &uiShapes_});
     overlay_.Append(canvases, frame.projection * frame.view, Vec2(frame.viewport), frame.overlay);

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/graphics/MaterialLibrary.h"
@@ -31,6 +32,10 @@ class SceneRenderer {
     explicit SceneRenderer(std::string fontPath = kDefaultFontPath);
 
     // Refills `frame`. Its viewport becomes the scene's ScreenInfo size when it has one.
+    // From the second frame of a scene on, a few frames rasterise the glyphs of its screen
+    // texts, shown or not yet, and the digits at their sizes: a window that opens mid-game (a
+    // claimed quest, a shop) then adds none in the frame it opens, and the first frame shows
+    // as soon as it would without.
     void Build(Scene& scene, RenderFrame& frame);
 
     const RenderAssets& assets() const { return assets_; }
@@ -40,11 +45,15 @@ class SceneRenderer {
     UiOverlay& overlay() { return overlay_; }
     // The canvases' kept draw items (which were built again in the last Build).
     const UiDrawCache& uiDraws() const { return uiDraws_; }
+    // Screen texts not yet prepared (see Build).
+    bool preparing() const { return !toPrepare_.empty(); }
 
   private:
     void SyncMaterials(const MaterialLibrary& library);
     MeshHandle KeyedMesh(const MeshDataRenderer& renderer);
     void AddCamera(Scene& scene, RenderFrame& frame);
+    void QueueScreenTexts(const Scene& scene);
+    void PrepareSome();
 
     RenderAssets assets_;  // before the overlay, which frees its textures in it
     UiOverlay overlay_;
@@ -55,6 +64,10 @@ class SceneRenderer {
     std::unordered_map<std::string, MeshHandle> keyedMeshes_;  // by MeshDataRenderer::meshKey
     ShaderGlobals noGlobals_;
     const ShaderGlobals* globals_ = &noGlobals_;
+    // Screen texts of the scene last built whose glyphs are still to be rasterised, as font
+    // size and characters.
+    const Scene* queuedFrom_ = nullptr;
+    std::vector<std::pair<float, std::string>> toPrepare_;
 };
 
 }  // namespace engine

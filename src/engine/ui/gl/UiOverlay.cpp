@@ -93,6 +93,15 @@ int UiOverlay::RasterSize(int wanted, bool projected) {
     return fixed;
 }
 
+bool UiOverlay::Prepare(float fontSize, std::string_view text) {
+    const int wanted = static_cast<int>(std::lround(fontSize));
+    if (wanted < 1) return true;
+    const int pixelSize = RasterSize(wanted, false);
+    for (std::size_t at = 0; at < text.size();)
+        if (!GlyphOf(pixelSize, NextCodePoint(text, at), {})) return false;
+    return true;
+}
+
 void UiOverlay::Append(const UiDrawList& list, std::vector<OverlayQuad>& overlay) {
     const std::size_t start = overlay.size();
     // A full atlas starts over once; what still does not fit is left out this frame.
