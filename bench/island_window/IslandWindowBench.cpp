@@ -3,7 +3,8 @@
 // waits for it to be drawn), and the frame submitted; next to a bare window that only clears
 // and swaps, in the same run and window:
 //   - real time per frame, and CPU time of the whole process per frame (the rasteriser's
-//     threads included);
+//     threads included), and for the bare window and the start view that of the driver's GL
+//     thread and of its rasteriser threads;
 //   - draw calls and triangles of the last frame, those of the overlay, and the texture uploads
 //     over the run; uploads in frames where no shown text or sprite changed are counted apart
 //     (and the first few named on standard error);
@@ -61,6 +62,26 @@ double ResidentMegabytes() {
     long pages = 0, resident = 0;
     std::ifstream("/proc/self/statm") >> pages >> resident;
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1048576.0;
+}
+
+// CPU seconds the driver's threads have run so far, by kind: the thread the GL calls are handed
+// to (vertex work, triangle set-up and binning) and the rasteriser's. Read from the kernel's
+// per-thread run times, by the names Mesa gives its threads; zero where there are none.
+struct DriverSeconds {
+    double gl = 0.0, raster = 0.0;
+};
+
+DriverSeconds DriverThreadSeconds() {
+    DriverSeconds seconds;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::string name;
+        std::getline(std::ifstream(task.path() / "comm"), name);
+        double ns = 0.0;
+        std::ifstream(task.path() / "schedstat") >> ns;
+        if (name.ends_with(":gl0")) seconds.gl += ns * 1e-9;
+        if (name.starts_with("llvmpipe-")) seconds.raster += ns * 1e-9;
+    }
+    return seconds;
 }
 
 struct Gl {
@@ -185,6 +206,13 @@ void ReportStages(benchmark::State& state, const Stages& stages) {
     state.counters["swap_ms"] = stages.swap / frames * 1e3;
 }
 
+void ReportDriver(benchmark::State& state, const DriverSeconds& before) {
+    const DriverSeconds after = DriverThreadSeconds();
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["gl_thread_ms"] = (after.gl - before.gl) / frames * 1e3;
+    state.counters["raster_ms"] = (after.raster - before.raster) / frames * 1e3;
+}
+
 void Report(benchmark::State& state, double cpu, const UploadWatch& uploads,
             const engine::RenderStats& last) {
     const double frames = static_cast<double>(state.iterations());
@@ -220,24 +248,28 @@ void ReportFragments(benchmark::State& state, Gl& gl, Island& island) {
 
 void BM_BareWindowFrame(benchmark::State& state, Gl& gl) {
     glClearColor(0.1f, 0.2f, 0.3f, 1.0f);
+    const DriverSeconds driver0 = DriverThreadSeconds();
     const double cpu0 = ProcessSeconds();
     for (auto _ : state) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         gl.window.swap();
     }
     Report(state, ProcessSeconds() - cpu0, {}, {});
+    ReportDriver(state, driver0);
 }
 
 void BM_IslandStartViewFrame(benchmark::State& state, Gl& gl) {
     Island island(gl);
     UploadWatch uploads;
     island.stages = {};
+    const DriverSeconds driver0 = DriverThreadSeconds();
     const double cpu0 = ProcessSeconds();
     for (auto _ : state) {
         island.Draw(gl);
         uploads.uploads += gl.renderer.stats().textureUploads;
     }
     Report(state, ProcessSeconds() - cpu0, uploads, gl.renderer.stats());
+    ReportDriver(state, driver0);
     ReportStages(state, island.stages);
     ReportFragments(state, gl, island);
 }
