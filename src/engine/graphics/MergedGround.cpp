@@ -24,6 +24,17 @@ bool LiesFlat(const Mat4& m) {
            std::abs(m[0].y) <= 1e-5f * scale && std::abs(m[2].y) <= 1e-5f * scale;
 }
 
+// What of a material the mesh shows; the name is left behind, so that looking the layers over
+// each frame copies no string.
+Material Look(const Material& m) {
+    Material look;
+    look.color = m.color;
+    look.emissive = m.emissive;
+    look.lit = m.lit;
+    look.transparent = m.transparent;
+    return look;
+}
+
 bool Mergeable(const Material& m) {
     return m.lit && m.emissive == Vec3(0.0f);
 }
@@ -87,6 +98,7 @@ bool MergedGround::Layer::operator==(const Layer& other) const {
 
 std::vector<MergedGround::Layer> MergedGround::Gather() {
     std::vector<Layer> layers;
+    layers.reserve(layers_.size());
     const GraphicsModule* graphics = scene().GetModule<GraphicsModule>();
     if (!graphics) return layers;
     if (!found_ || foundVersion_ != scene().hierarchyVersion()) {
@@ -106,7 +118,7 @@ std::vector<MergedGround::Layer> MergedGround::Gather() {
         const Material& material = library.Get(ground->materialId());
         if (!Mergeable(material) || !LiesFlat(ground->worldMatrix())) continue;
         layers.push_back({ground, ground->transform().worldVersion(), ground->meshData().get(),
-                          ground->materialId(), material});
+                          ground->materialId(), Look(material)});
     }
     for (const Ref<MeshRenderer>& ref : flats_) {
         MeshRenderer* flat = ref.get();
@@ -116,7 +128,7 @@ std::vector<MergedGround::Layer> MergedGround::Gather() {
         const Material& material = library.Get(flat->materialId());
         if (!Mergeable(material) || !LiesFlat(flat->worldMatrix())) continue;
         layers.push_back({flat, flat->transform().worldVersion(), &FlatPrimitive(flat->mesh),
-                          flat->materialId(), material});
+                          flat->materialId(), Look(material)});
     }
     return layers;
 }
