@@ -372,16 +372,23 @@ void PhysicsWorld::Update(std::vector<Contact>& out, std::vector<Event>& events)
         (r.changedNow ? movers_ : outside_).push_back(slot);
     }
     touching_.clear();
-    for (std::size_t i = 0; i < movers_.size(); ++i) {
-        const Record& m = records_[movers_[i]];
-        auto test = [&](std::uint32_t other) {
-            const Record& o = records_[other];
-            if ((m.wanted() || o.wanted()) && Overlaps(m.box, o.box)) Test(movers_[i], other);
-        };
-        for (std::size_t j = i + 1; j < movers_.size(); ++j)
-            test(movers_[j]);
-        for (const std::uint32_t other : outside_)
-            test(other);
+    // Swept along x, a mover meets only those whose boxes reach its own there; two that are not
+    // movers have nothing new to tell. The order of the tests is undone by the sort below.
+    sweep_.clear();
+    for (const std::uint32_t slot : movers_)
+        sweep_.push_back({records_[slot].box.min.x, slot, true});
+    for (const std::uint32_t slot : outside_)
+        sweep_.push_back({records_[slot].box.min.x, slot, false});
+    std::sort(sweep_.begin(), sweep_.end(),
+              [](const Swept& a, const Swept& b) { return a.minX < b.minX; });
+    for (std::size_t i = 0; i < sweep_.size(); ++i) {
+        const Record& a = records_[sweep_[i].slot];
+        for (std::size_t j = i + 1; j < sweep_.size() && sweep_[j].minX <= a.box.max.x; ++j) {
+            if (!sweep_[i].mover && !sweep_[j].mover) continue;
+            const Record& b = records_[sweep_[j].slot];
+            if ((a.wanted() || b.wanted()) && Overlaps(a.box, b.box))
+                Test(sweep_[i].slot, sweep_[j].slot);
+        }
     }
     // ...and the rest are in the index as they are now.
     for (const std::uint32_t slot : movers_) {

@@ -197,6 +197,12 @@ class PhysicsWorld final : public SceneModule {
     // Scratch, kept to avoid reallocating every step.
     std::vector<std::uint32_t> movers_;
     std::vector<std::uint32_t> outside_;
+    struct Swept {
+        float minX;
+        std::uint32_t slot;
+        bool mover;
+    };
+    std::vector<Swept> sweep_;
     std::vector<Aabb> boxes_;
     std::vector<std::uint8_t> wanted_;
     std::vector<Contact> touching_;
