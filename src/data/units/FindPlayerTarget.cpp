@@ -17,6 +17,11 @@ void FindPlayerTarget::OnTriggerStay(engine::Collider& other) {
     Found(other);
 }
 
+// Its sight sweeps over trees, rocks and other enemies every step; only the player's stays count.
+bool FindPlayerTarget::WantsStaysFrom(const engine::Collider& other) const {
+    return other.gameObject().GetComponent<Player>() != nullptr;
+}
+
 void FindPlayerTarget::OnTriggerExit(engine::Collider& other) {
     if (other.gameObject().GetComponent<Player>()) OnLostTarget.Raise(enemy_);
 }

@@ -23,6 +23,7 @@ class FindPlayerTarget : public engine::Component, public engine::ContactListene
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerStay(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
+    bool WantsStaysFrom(const engine::Collider& other) const override;
 
     static void Describe(engine::TypeBuilder<FindPlayerTarget>& type);
 

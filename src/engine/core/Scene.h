@@ -46,6 +46,9 @@ class Scene {
     const std::vector<GameObject*>& roots() const { return roots_; }
     // Moves on every time a component is added to or removed from any object.
     std::uint64_t componentsVersion() const { return componentsVersion_; }
+    // Moves on every time an object is created, reparented or removed, or a component added or
+    // removed: what a subtree holds can only have changed when it has moved.
+    std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
     std::size_t objectCount() const { return objects_.size(); }
     // Path of names from a root, joined by "/".
     GameObject* FindByPath(const std::string& path) const;
@@ -110,7 +113,10 @@ class Scene {
     friend class GameObject;
     friend class Component;
 
-    void MarkOrderDirty() { orderDirty_ = true; }
+    void MarkOrderDirty() {
+        orderDirty_ = true;
+        ++hierarchyVersion_;
+    }
     void MarkRunningStale() {
         updates_.runningStale = lateUpdates_.runningStale = fixedUpdates_.runningStale = true;
     }
@@ -162,6 +168,7 @@ class Scene {
     std::vector<std::function<void()>> deferred_;
     float fixedAccumulator_ = 0.0f;
     std::uint64_t componentsVersion_ = 0;
+    std::uint64_t hierarchyVersion_ = 0;
     int loadDepth_ = 0;
 };
 

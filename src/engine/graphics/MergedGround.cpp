@@ -24,6 +24,17 @@ bool LiesFlat(const Mat4& m) {
            std::abs(m[0].y) <= 1e-5f * scale && std::abs(m[2].y) <= 1e-5f * scale;
 }
 
+// What of a material the mesh shows; the name is left behind, so that looking the layers over
+// each frame copies no string.
+Material Look(const Material& m) {
+    Material look;
+    look.color = m.color;
+    look.emissive = m.emissive;
+    look.lit = m.lit;
+    look.transparent = m.transparent;
+    return look;
+}
+
 bool Mergeable(const Material& m) {
     return m.lit && m.emissive == Vec3(0.0f);
 }
@@ -85,25 +96,39 @@ bool MergedGround::Layer::operator==(const Layer& other) const {
            material.lit == other.material.lit && material.transparent == other.material.transparent;
 }
 
-std::vector<MergedGround::Layer> MergedGround::Gather() const {
+std::vector<MergedGround::Layer> MergedGround::Gather() {
     std::vector<Layer> layers;
+    layers.reserve(layers_.size());
     const GraphicsModule* graphics = scene().GetModule<GraphicsModule>();
     if (!graphics) return layers;
+    if (!found_ || foundVersion_ != scene().hierarchyVersion()) {
+        grounds_.clear();
+        flats_.clear();
+        for (GroundRenderer* ground : gameObject().GetComponentsInChildren<GroundRenderer>(true))
+            grounds_.emplace_back(ground);
+        for (MeshRenderer* flat : gameObject().GetComponentsInChildren<MeshRenderer>(true))
+            flats_.emplace_back(flat);
+        foundVersion_ = scene().hierarchyVersion();
+        found_ = true;
+    }
     const MaterialLibrary& library = graphics->materials();
-    for (GroundRenderer* ground : gameObject().GetComponentsInChildren<GroundRenderer>()) {
-        if (!ground->isActiveAndEnabled() || !ground->meshData()) continue;
+    for (const Ref<GroundRenderer>& ref : grounds_) {
+        GroundRenderer* ground = ref.get();
+        if (!ground || !ground->isActiveAndEnabled() || !ground->meshData()) continue;
         const Material& material = library.Get(ground->materialId());
         if (!Mergeable(material) || !LiesFlat(ground->worldMatrix())) continue;
         layers.push_back({ground, ground->transform().worldVersion(), ground->meshData().get(),
-                          ground->materialId(), material});
+                          ground->materialId(), Look(material)});
     }
-    for (MeshRenderer* flat : gameObject().GetComponentsInChildren<MeshRenderer>()) {
-        if (flat->mesh != PrimitiveMesh::Plane && flat->mesh != PrimitiveMesh::Disc) continue;
+    for (const Ref<MeshRenderer>& ref : flats_) {
+        MeshRenderer* flat = ref.get();
+        if (!flat || (flat->mesh != PrimitiveMesh::Plane && flat->mesh != PrimitiveMesh::Disc))
+            continue;
         if (!flat->isActiveAndEnabled()) continue;
         const Material& material = library.Get(flat->materialId());
         if (!Mergeable(material) || !LiesFlat(flat->worldMatrix())) continue;
         layers.push_back({flat, flat->transform().worldVersion(), &FlatPrimitive(flat->mesh),
-                          flat->materialId(), material});
+                          flat->materialId(), Look(material)});
     }
     return layers;
 }

@@ -5,7 +5,9 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/graphics/GroundRenderer.h"
 #include "engine/graphics/MeshDataRenderer.h"
+#include "engine/graphics/MeshRenderer.h"
 #include "engine/render/Material.h"
 
 namespace engine {
@@ -45,8 +47,15 @@ class MergedGround : public MeshDataRenderer {
     };
 
     void Refresh();
-    std::vector<Layer> Gather() const;
+    std::vector<Layer> Gather();
     void Release();
+
+    // Every renderer under the object that could be a layer, switched on or not, found again
+    // only when the hierarchy has changed: a frame with none only looks them over.
+    std::vector<Ref<GroundRenderer>> grounds_;
+    std::vector<Ref<MeshRenderer>> flats_;
+    std::uint64_t foundVersion_ = 0;
+    bool found_ = false;
 
     std::vector<Layer> layers_;
     std::uint32_t ownVersion_ = 0;

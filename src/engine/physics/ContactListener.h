@@ -16,6 +16,11 @@ class ContactListener {
     // Every fixed step while the pair overlaps, from the step after the enter.
     virtual void OnTriggerStay(Collider& /*other*/) {}
     virtual void OnTriggerExit(Collider& /*other*/) {}
+    // Whether OnTriggerStay has anything to do for `other`. Asked as a contact begins and again
+    // after a component has come or gone anywhere in the scene, so the answer may rest only on
+    // the components of the two objects. A pair's stays go to both sides while either wants
+    // them, and to neither once no listener on either side does.
+    virtual bool WantsStaysFrom(const Collider& /*other*/) const { return true; }
     virtual void OnCollisionEnter(Collider& /*other*/) {}
     virtual void OnCollisionExit(Collider& /*other*/) {}
 };

@@ -267,16 +267,41 @@ void PhysicsWorld::FixedStep(Scene& scene, float) {
     // Callbacks may end contacts or add colliders; neither touches the events. One that adds a
     // component may make the quiet contacts heard from the next event on.
     for (std::size_t i = 0; i < events_.size(); ++i) {
-        if (!Unheard(scene, events_[i].contact)) Deliver(events_[i]);
+        if (!Unheard(scene, events_[i].contact) && !Unwanted(scene, events_[i]))
+            Deliver(events_[i]);
         if (!quiet_.empty() && heardVersion_ != scene.componentsVersion()) HearQuietFrom(i);
     }
 }
 
-void PhysicsWorld::FindHeard(const Scene& scene) {
+void PhysicsWorld::FindHeard(Scene& scene) {
     if (heardVersion_ == scene.componentsVersion()) return;
     heardVersion_ = scene.componentsVersion();
     for (Record& r : records_)
         if (r.collider) r.heard = !r.collider->listeners_.Of(*r.object).empty();
+    for (std::vector<Contact>* list : {&contacts_, &quiet_})
+        for (Contact& c : *list)
+            c.staysWanted = StaysWanted(c);
+}
+
+bool PhysicsWorld::Unwanted(const Scene& scene, const Event& e) const {
+    return e.phase == Phase::Stay && !e.contact.staysWanted &&
+           heardVersion_ == scene.componentsVersion();
+}
+
+bool PhysicsWorld::StaysWanted(const Contact& c) {
+    if (c.kind != Kind::Trigger) return false;
+    const Record& ra = records_[c.slotA];
+    const Record& rb = records_[c.slotB];
+    if (ra.serial != c.serialA || rb.serial != c.serialB || !ra.collider || !rb.collider)
+        return true;
+    Collider* a = ra.collider;
+    Collider* b = rb.collider;
+    auto wants = [](Collider& self, const Collider& other) {
+        for (const ListenerList::Entry& e : self.listeners_.Of(self.gameObject()))
+            if (!e.component || e.listener->WantsStaysFrom(other)) return true;
+        return false;
+    };
+    return wants(*a, *b) || wants(*b, *a);
 }
 
 // Many trigger zones overlap others that nobody listens to; so long as no component has come or
@@ -347,16 +372,23 @@ void PhysicsWorld::Update(std::vector<Contact>& out, std::vector<Event>& events)
         (r.changedNow ? movers_ : outside_).push_back(slot);
     }
     touching_.clear();
-    for (std::size_t i = 0; i < movers_.size(); ++i) {
-        const Record& m = records_[movers_[i]];
-        auto test = [&](std::uint32_t other) {
-            const Record& o = records_[other];
-            if ((m.wanted() || o.wanted()) && Overlaps(m.box, o.box)) Test(movers_[i], other);
-        };
-        for (std::size_t j = i + 1; j < movers_.size(); ++j)
-            test(movers_[j]);
-        for (const std::uint32_t other : outside_)
-            test(other);
+    // Swept along x, a mover meets only those whose boxes reach its own there; two that are not
+    // movers have nothing new to tell. The order of the tests is undone by the sort below.
+    sweep_.clear();
+    for (const std::uint32_t slot : movers_)
+        sweep_.push_back({records_[slot].box.min.x, slot, true});
+    for (const std::uint32_t slot : outside_)
+        sweep_.push_back({records_[slot].box.min.x, slot, false});
+    std::sort(sweep_.begin(), sweep_.end(),
+              [](const Swept& a, const Swept& b) { return a.minX < b.minX; });
+    for (std::size_t i = 0; i < sweep_.size(); ++i) {
+        const Record& a = records_[sweep_[i].slot];
+        for (std::size_t j = i + 1; j < sweep_.size() && sweep_[j].minX <= a.box.max.x; ++j) {
+            if (!sweep_[i].mover && !sweep_[j].mover) continue;
+            const Record& b = records_[sweep_[j].slot];
+            if ((a.wanted() || b.wanted()) && Overlaps(a.box, b.box))
+                Test(sweep_[i].slot, sweep_[j].slot);
+        }
     }
     // ...and the rest are in the index as they are now.
     for (const std::uint32_t slot : movers_) {
@@ -399,13 +431,15 @@ void PhysicsWorld::Update(std::vector<Contact>& out, std::vector<Event>& events)
                 if (c.kind == Kind::Trigger) events.push_back({Phase::Stay, c});
             }
         } else if (i == beforeCount || Before(found[j], before[i])) {
-            out.push_back(found[j]);
-            events.push_back({Phase::Enter, found[j++]});
+            Contact c = found[j++];
+            c.staysWanted = StaysWanted(c);
+            out.push_back(c);
+            events.push_back({Phase::Enter, c});
         } else {
-            out.push_back(found[j]);
-            if (found[j].kind == Kind::Trigger) events.push_back({Phase::Stay, found[j]});
-            ++i;
-            ++j;
+            Contact c = found[j++];
+            c.staysWanted = before[i++].staysWanted;
+            out.push_back(c);
+            if (c.kind == Kind::Trigger) events.push_back({Phase::Stay, c});
         }
     }
     for (const std::uint32_t slot : changedNow_)
@@ -413,8 +447,7 @@ void PhysicsWorld::Update(std::vector<Contact>& out, std::vector<Event>& events)
     changedNow_.clear();
 }
 
-void PhysicsWorld::CompareWithLastStep(const std::vector<Contact>& now,
-                                       std::vector<Event>& events) const {
+void PhysicsWorld::CompareWithLastStep(std::vector<Contact>& now, std::vector<Event>& events) {
     const std::vector<Contact>& before = contacts_;
     std::size_t i = 0;
     std::size_t j = 0;
@@ -423,8 +456,10 @@ void PhysicsWorld::CompareWithLastStep(const std::vector<Contact>& now,
             // Delivery drops the exit when a side has gone inactive meanwhile.
             events.push_back({Phase::Exit, before[i++]});
         } else if (i == before.size() || Before(now[j], before[i])) {
+            now[j].staysWanted = StaysWanted(now[j]);
             events.push_back({Phase::Enter, now[j++]});
         } else {
+            now[j].staysWanted = before[i].staysWanted;
             if (now[j].kind == Kind::Trigger) events.push_back({Phase::Stay, now[j]});
             ++i;
             ++j;

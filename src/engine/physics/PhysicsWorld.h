@@ -42,7 +42,8 @@ class Transform;
 // with a changed side are tested: against the other colliders changed since the index was built,
 // one by one, and against the index of all the others. The index is built again, from every
 // collider, once a quarter of them have changed. Events of pairs whose objects have no listener
-// are passed over while no component comes or goes anywhere in the scene.
+// are passed over while no component comes or goes anywhere in the scene, and so are the stays
+// of pairs whose listeners do not want them (ContactListener::WantsStaysFrom).
 class PhysicsWorld final : public SceneModule {
   public:
     static constexpr float kDefaultCellSize = 4.0f;
@@ -115,6 +116,8 @@ class PhysicsWorld final : public SceneModule {
         std::uint32_t generationA;
         std::uint32_t generationB;
         Kind kind;
+        // A listener on either side wants its stays, as of heardVersion_.
+        bool staysWanted = true;
     };
     struct Event {
         Phase phase;
@@ -141,7 +144,10 @@ class PhysicsWorld final : public SceneModule {
         if (x.serialB != y.serialB) return x.serialB < y.serialB;
         return x.kind < y.kind;
     }
-    void CompareWithLastStep(const std::vector<Contact>& now, std::vector<Event>& events) const;
+    void CompareWithLastStep(std::vector<Contact>& now, std::vector<Event>& events);
+    bool StaysWanted(const Contact& c);
+    // A stay that no listener wants, so long as no component has come or gone since FindHeard.
+    bool Unwanted(const Scene& scene, const Event& e) const;
     // Back from quiet_ into contacts_: all of them, or those with a side changed.
     void Wake(bool all);
     // Into quiet_: the contacts whose sides are unchanged and unheard.
@@ -150,7 +156,7 @@ class PhysicsWorld final : public SceneModule {
     // the events, and the quiet contacts are woken.
     void HearQuietFrom(std::size_t delivered);
     bool Live(std::uint32_t slot, std::uint64_t serial, std::uint32_t generation) const;
-    void FindHeard(const Scene& scene);
+    void FindHeard(Scene& scene);
     bool Unheard(const Scene& scene, const Contact& c) const;
     void Deliver(const Event& event);
     static void Call(ContactListener& listener, Kind kind, Phase phase, Collider& other);
@@ -191,6 +197,12 @@ class PhysicsWorld final : public SceneModule {
     // Scratch, kept to avoid reallocating every step.
     std::vector<std::uint32_t> movers_;
     std::vector<std::uint32_t> outside_;
+    struct Swept {
+        float minX;
+        std::uint32_t slot;
+        bool mover;
+    };
+    std::vector<Swept> sweep_;
     std::vector<Aabb> boxes_;
     std::vector<std::uint8_t> wanted_;
     std::vector<Contact> touching_;

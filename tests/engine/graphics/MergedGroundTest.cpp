@@ -133,6 +133,31 @@ TEST(MergedGround, AnyChangeToALayerMakesTheMeshAgainAndNothingElseDoes) {
          }},
         {"its object hidden", [](Shore& s) { s.island->gameObject().SetActive(false); },
          [](Shore& s) { return s.merged.layerCount() == 1; }},
+        {"a layer added",
+         [](Shore& s) {
+             s.w.AddMesh("Pond", PrimitiveMesh::Disc, "Water", {2, 0.1f, 2}, &s.root);
+         },
+         [](Shore& s) {
+             return s.merged.layerCount() == 3 &&
+                    Near(s.TopColorAt(2, 2), s.w.graphics.materials().Get("Water").color);
+         }},
+        {"a layer brought in from elsewhere",
+         [](Shore& s) {
+             MeshRenderer& pond = s.w.AddMesh("Pond", PrimitiveMesh::Disc, "Water", {2, 0.1f, 2});
+             s.w.Frame();
+             pond.gameObject().SetParent(&s.root);
+         },
+         [](Shore& s) { return s.merged.layerCount() == 3; }},
+        {"a layer taken out", [](Shore& s) { s.island->gameObject().SetParent(nullptr); },
+         [](Shore& s) { return !s.island->drawnElsewhere() && s.merged.layerCount() == 1; }},
+        {"a layer destroyed", [](Shore& s) { s.w.scene.Destroy(s.island->gameObject()); },
+         [](Shore& s) { return s.merged.layerCount() == 1; }},
+        {"a tilted plane levelled",
+         [](Shore& s) {
+             s.ramp.transform().SetLocalEulerAngles({0, 0, 0});
+             s.ramp.transform().SetLocalPosition({3, 0.05f, 0});
+         },
+         [](Shore& s) { return s.merged.layerCount() == 3 && s.ramp.drawnElsewhere(); }},
     };
     {
         Shore s;

@@ -200,3 +200,84 @@ TEST(TriggerContact, ShapesFollowAMovedParentAndChangedFieldsOfAnUnmovedCollider
               (Lines{"zone.stay(ball)", "ball.stay(zone)", "zone.enter(box)", "box.enter(zone)"}));
     EXPECT_EQ(t.world.OverlapSphere(Vec3(0, 0, 0.8f), 0.1f).size(), 2u);
 }
+
+namespace {
+
+struct Prey : Component {};
+
+// Hears every contact, but wants the stays of prey only.
+class Picky : public Recorder {
+  public:
+    using Recorder::Recorder;
+    bool WantsStaysFrom(const Collider& other) const override {
+        return other.gameObject().GetComponent<Prey>() != nullptr;
+    }
+};
+
+}  // namespace
+
+TEST(TriggerContact, StaysGoToBothSidesWhileEitherWantsThemAndEnterAndExitAlways) {
+    struct Case {
+        const char* name;
+        bool ballListens;
+        bool prey;
+        bool moving;
+        Lines stays;  // of the two steps after the enter
+    };
+    const Lines none;
+    const Lines both{"zone.stay(ball)", "ball.stay(zone)", "zone.stay(ball)", "ball.stay(zone)"};
+    const Lines zoneOnly{"zone.stay(ball)", "zone.stay(ball)"};
+    const Case cases[] = {
+        {"unwanted, still", false, false, false, none},
+        {"unwanted, moving", false, false, true, none},
+        {"prey, still", false, true, false, zoneOnly},
+        {"prey, moving", false, true, true, zoneOnly},
+        {"the other side wants them", true, false, true, both},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsTestScene t;
+        GameObject& zone = t.Object("zone");
+        auto& sphere = zone.AddComponent<SphereCollider>();
+        sphere.radius = 1.0f;
+        sphere.isTrigger = true;
+        zone.AddComponent<Picky>(t.log);
+        GameObject& ball = t.Object("ball", Vec3(0.5f, 0, 0));
+        ball.AddComponent<SphereCollider>().radius = 0.5f;
+        if (c.ballListens) ball.AddComponent<Recorder>(t.log);
+        if (c.prey) ball.AddComponent<Prey>();
+
+        Lines enter{"zone.enter(ball)"};
+        if (c.ballListens) enter.push_back("ball.enter(zone)");
+        EXPECT_EQ(t.Step(), enter);
+        Lines stays;
+        for (int step = 0; step < 2; ++step) {
+            if (c.moving) ball.transform().SetLocalPosition(Vec3(0.5f, 0, 0.1f * (step + 1)));
+            for (const std::string& line : t.Step())
+                stays.push_back(line);
+        }
+        EXPECT_EQ(stays, c.stays);
+        ball.transform().SetLocalPosition(Vec3(5, 0, 0));
+        Lines exit{"zone.exit(ball)"};
+        if (c.ballListens) exit.push_back("ball.exit(zone)");
+        EXPECT_EQ(t.Step(), exit);
+    }
+}
+
+TEST(TriggerContact, AComponentThatComesMidContactCanMakeItsStaysWanted) {
+    PhysicsTestScene t;
+    GameObject& zone = t.Object("zone");
+    auto& sphere = zone.AddComponent<SphereCollider>();
+    sphere.radius = 1.0f;
+    sphere.isTrigger = true;
+    zone.AddComponent<Picky>(t.log);
+    GameObject& ball = t.Object("ball", Vec3(0.5f, 0, 0));
+    ball.AddComponent<SphereCollider>().radius = 0.5f;
+    EXPECT_EQ(t.Step(2), Lines{"zone.enter(ball)"});
+
+    Prey& prey = ball.AddComponent<Prey>();
+    EXPECT_EQ(t.Step(), Lines{"zone.stay(ball)"});
+    t.scene.Destroy(prey);
+    t.Step();
+    EXPECT_EQ(t.Step(), Lines{}) << "gone again, so are its stays";
+}
