@@ -214,6 +214,18 @@ class Picky : public Recorder {
     }
 };
 
+// A trigger zone with a Picky listener round a ball: their contact begins on the next step.
+GameObject& BallInPickyZone(PhysicsTestScene& t) {
+    GameObject& zone = t.Object("zone");
+    auto& sphere = zone.AddComponent<SphereCollider>();
+    sphere.radius = 1.0f;
+    sphere.isTrigger = true;
+    zone.AddComponent<Picky>(t.log);
+    GameObject& ball = t.Object("ball", Vec3(0.5f, 0, 0));
+    ball.AddComponent<SphereCollider>().radius = 0.5f;
+    return ball;
+}
+
 }  // namespace
 
 TEST(TriggerContact, StaysGoToBothSidesWhileEitherWantsThemAndEnterAndExitAlways) {
@@ -237,13 +249,7 @@ TEST(TriggerContact, StaysGoToBothSidesWhileEitherWantsThemAndEnterAndExitAlways
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PhysicsTestScene t;
-        GameObject& zone = t.Object("zone");
-        auto& sphere = zone.AddComponent<SphereCollider>();
-        sphere.radius = 1.0f;
-        sphere.isTrigger = true;
-        zone.AddComponent<Picky>(t.log);
-        GameObject& ball = t.Object("ball", Vec3(0.5f, 0, 0));
-        ball.AddComponent<SphereCollider>().radius = 0.5f;
+        GameObject& ball = BallInPickyZone(t);
         if (c.ballListens) ball.AddComponent<Recorder>(t.log);
         if (c.prey) ball.AddComponent<Prey>();
 
@@ -266,13 +272,7 @@ TEST(TriggerContact, StaysGoToBothSidesWhileEitherWantsThemAndEnterAndExitAlways
 
 TEST(TriggerContact, AComponentThatComesMidContactCanMakeItsStaysWanted) {
     PhysicsTestScene t;
-    GameObject& zone = t.Object("zone");
-    auto& sphere = zone.AddComponent<SphereCollider>();
-    sphere.radius = 1.0f;
-    sphere.isTrigger = true;
-    zone.AddComponent<Picky>(t.log);
-    GameObject& ball = t.Object("ball", Vec3(0.5f, 0, 0));
-    ball.AddComponent<SphereCollider>().radius = 0.5f;
+    GameObject& ball = BallInPickyZone(t);
     EXPECT_EQ(t.Step(2), Lines{"zone.enter(ball)"});
 
     Prey& prey = ball.AddComponent<Prey>();
