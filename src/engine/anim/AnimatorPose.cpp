@@ -1,20 +1,10 @@
 #include "engine/anim/AnimatorPose.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "engine/core/GameObject.h"
 
 namespace engine {
-
-namespace {
-
-template <class T>
-bool SameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-}  // namespace
 
 void AnimatorPose::Clear() {
     bindings_.clear();

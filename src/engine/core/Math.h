@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstring>
+#include <type_traits>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -28,6 +31,14 @@ Quat LookRotation(const Vec3& forward, const Vec3& up = Vec3(0, 1, 0));
 Quat SlerpClamped(const Quat& a, const Quat& b, float t);
 // Smallest signed difference from a to b in degrees, in (-180, 180].
 float DeltaAngle(float a, float b);
+
+// Whether two plain values hold the same bits: unlike ==, a changed sign of zero is a change,
+// which is what a cache of a value's results must see. For values without padding (floats).
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 Vec3 Rotate(const Quat& q, const Vec3& v);
 Mat4 Compose(const Vec3& position, const Quat& rotation, const Vec3& scale);

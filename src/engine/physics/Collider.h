@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstring>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -57,8 +56,7 @@ class Collider : public Component {
         if (!placedValid_ || placedVersion_ != version) return true;
         const ShapeFields fields = shapeFields();
         // Compared bit for bit, so that a changed sign of zero is a change too.
-        return std::memcmp(&fields, &placedFields_, sizeof fields) != 0 ||
-               std::memcmp(&center, &placedCenter_, sizeof center) != 0;
+        return !SameBits(fields, placedFields_) || !SameBits(center, placedCenter_);
     }
     const Placed& Place() const;
 

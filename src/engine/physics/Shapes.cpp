@@ -1,6 +1,5 @@
 #include "engine/physics/Shapes.h"
 
-#include <cstring>
 #include <type_traits>
 
 namespace engine {
@@ -32,7 +31,7 @@ bool SameBits(const Shape& a, const Shape& b) {
         [&b](const auto& s) {
             using S = std::decay_t<decltype(s)>;
             static_assert(sizeof(S) % sizeof(float) == 0);
-            return std::memcmp(&s, &std::get<S>(b), sizeof(S)) == 0;
+            return SameBits<S>(s, std::get<S>(b));
         },
         a);
 }
