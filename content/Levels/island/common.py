@@ -90,10 +90,12 @@ def shadow(radius, opacity=0.3):
     return comp("ShadowCaster", radius=num(radius), opacity=num(opacity))
 
 
-def sphere_collider(radius, trigger=False, center=None, enabled=True):
+def sphere_collider(radius, trigger=False, center=None, enabled=True, contacts=True):
     c = comp("SphereCollider", isTrigger=trigger, radius=num(radius))
     if center is not None:
         c["center"] = vec(center)
+    if not contacts:
+        c["makesContacts"] = False
     if not enabled:
         c["enabled"] = False
     return c

@@ -348,7 +348,8 @@ def write_spots():
 
 def write_markers():
     write("Prefabs/World/HotTrigger.json", node("Hot Trigger", comps=[
-        sphere_collider(1.4, trigger=True, center=(0, 0.5, 0))]))
+        # Found by the patrol's sphere query only: no trigger needs to meet it.
+        sphere_collider(1.4, trigger=True, center=(0, 0.5, 0), contacts=False)]))
     write("Prefabs/World/Spawner.json", node("Enemy Spawner", comps=[
         comp("EnemySpawner", SpawnTime=12, EnemyMaxHealth=30, EnemyDamage=5, MaxEnemiesCount=3,
              EnemyPrefab=asset("Prefabs/Enemies/Enemy"), Biome="Biome1", DropItemsOnSpawn=[]),

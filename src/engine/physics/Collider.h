@@ -16,9 +16,14 @@ class Rigidbody;
 // module must be added before colliders are created) and leaves it when destroyed; the wake
 // order is its registration order. Its world shape follows the object's transform: position,
 // rotation and lossy scale, with `center` as an offset in the object's local space.
+//
+// A collider that does not make contacts (`makesContacts` false, read when it wakes: set it in
+// content or before its object wakes) is found by the sphere query only and costs the contact
+// pass nothing: a marker on the ground that no trigger or body needs to meet.
 class Collider : public Component {
   public:
     bool isTrigger = false;
+    bool makesContacts = true;
     Vec3 center{0.0f};
 
     virtual Shape worldShape() const = 0;

@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstddef>
 #include <iterator>
@@ -82,6 +83,7 @@ void PhysicsWorld::Register(Collider& collider) {
     r.collider = &collider;
     r.object = &collider.gameObject();
     r.transform = &collider.transform();
+    r.queryOnly = !collider.makesContacts;
     r.changed = listed;
     r.changedNow = listedNow;
     collider.slot_ = slot;
@@ -215,6 +217,8 @@ void PhysicsWorld::Check() {
         Record& r = records_[slot];
         Collider* c = r.collider;
         if (!c) continue;
+        assert(r.queryOnly == !c->makesContacts && "makesContacts is read when a collider wakes");
+        if (r.queryOnly) continue;
         const bool present = Present(r);
         const std::uint32_t version = r.transform->worldVersion();
         bool reshaped = false;

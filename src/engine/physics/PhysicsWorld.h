@@ -23,7 +23,8 @@ class Transform;
 //   - trigger contact: at least one side is a trigger (trigger against trigger counts);
 //   - collision contact: both sides solid and at least one has an enabled Rigidbody.
 // Colliders on the same object, or under the same Rigidbody, never touch each other, and a
-// collider whose whole world shape is one point (scaled to zero) touches nothing.
+// collider whose whole world shape is one point (scaled to zero), or that makes no contacts
+// (Collider::makesContacts), touches nothing.
 //
 // Each contact gives enter once, trigger stay on every later step while it lasts (not on the
 // step of the enter), and exit on the step the pair stops overlapping. A collider that is
@@ -84,6 +85,7 @@ class PhysicsWorld final : public SceneModule {
         std::uint32_t transformVersion = 0;
         std::uint32_t generation = 0;
         bool trigger = false;
+        bool queryOnly = false;  // makes no contacts: passed over by the check
         bool takesPart = false;
         bool canTouch = false;  // of the shape with placedStamp
         // Its object has a ContactListener, as of heardVersion_ (true when not known).

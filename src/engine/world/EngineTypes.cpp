@@ -18,6 +18,7 @@ namespace {
 void RegisterSimulationTypes(TypeRegistry& registry) {
     registry.Component<Collider>("Collider")
         .Field("isTrigger", &Collider::isTrigger)
+        .Field("makesContacts", &Collider::makesContacts)
         .Field("center", &Collider::center);
     registry.Component<SphereCollider>("SphereCollider")
         .Base<Collider>()

@@ -281,3 +281,22 @@ TEST(TriggerContact, AComponentThatComesMidContactCanMakeItsStaysWanted) {
     t.Step();
     EXPECT_EQ(t.Step(), Lines{}) << "gone again, so are its stays";
 }
+
+TEST(TriggerContact, AColliderThatMakesNoContactsMeetsNothingYetTheSphereQueryFindsIt) {
+    PhysicsTestScene t;
+    // Set before the collider wakes, as content does.
+    t.scene.BeginLoad();
+    GameObject& marker = t.Ball("marker", Vec3(0.5f, 0, 0), 1.0f, true);
+    marker.GetComponent<SphereCollider>()->makesContacts = false;
+    t.scene.EndLoad();
+    t.scene.Awaken(marker);
+    t.Ball("zone", Vec3(0.0f), 1.0f, true);
+    GameObject& ball = t.Ball("ball", Vec3(5, 0, 0), 0.5f);
+
+    EXPECT_EQ(t.Step(), Lines{}) << "the zone overlaps the marker";
+    ball.transform().SetLocalPosition(Vec3(0.6f, 0, 0));
+    EXPECT_EQ(t.Step(), (Lines{"zone.enter(ball)", "ball.enter(zone)"}));
+    marker.transform().SetLocalPosition(Vec3(0.7f, 0, 0));
+    EXPECT_EQ(t.Step(), (Lines{"zone.stay(ball)", "ball.stay(zone)"})) << "nor when it moves";
+    EXPECT_EQ(t.world.OverlapSphere(Vec3(0.0f), 0.1f).front(), marker.GetComponent<Collider>());
+}
