@@ -211,8 +211,11 @@ bool PhysicsWorld::BodiesChanged() {
     return changed;
 }
 
-void PhysicsWorld::Check() {
+void PhysicsWorld::Check(const Scene& scene) {
     const bool bodies = BodiesChanged();
+    // Only a new parent somewhere can put a collider under another body.
+    const bool parents = hierarchySeen_ != scene.hierarchyVersion();
+    hierarchySeen_ = scene.hierarchyVersion();
     for (std::uint32_t slot = 0; slot < records_.size(); ++slot) {
         Record& r = records_[slot];
         Collider* c = r.collider;
@@ -238,19 +241,17 @@ void PhysicsWorld::Check() {
         r.takesPart = takesPart;
         r.generation = c->contactGeneration();
         r.trigger = c->isTrigger;
-        // A moved transform may have a new parent, so another body.
-        if (takesPart && (changed || bodies || version != r.transformVersion)) {
+        if (takesPart && (changed || bodies || parents)) {
             const Rigidbody* body = BodyOf(*r.object);
             changed = changed || body != r.body;
             r.body = body;
-            r.transformVersion = version;
         }
         if (changed) MarkChangedNow(slot);
     }
 }
 
 void PhysicsWorld::FixedStep(Scene& scene, float) {
-    Check();
+    Check(scene);
     const bool rebuild = 4 * changed_.size() > order_.size() ||
                          changedNow_.size() * changed_.size() > kMostChangedPairs;
     // Once a component has come or gone, anyone may be listening.

@@ -82,7 +82,6 @@ class PhysicsWorld final : public SceneModule {
         const Transform* transform = nullptr;
         const Rigidbody* body = nullptr;
         std::uint32_t placedStamp = 0;
-        std::uint32_t transformVersion = 0;
         std::uint32_t generation = 0;
         bool trigger = false;
         bool queryOnly = false;  // makes no contacts: passed over by the check
@@ -133,7 +132,7 @@ class PhysicsWorld final : public SceneModule {
     void RemoveBody(Rigidbody& body);
 
     bool BodiesChanged();
-    void Check();
+    void Check(const Scene& scene);
     void MarkChanged(std::uint32_t slot);
     void MarkChangedNow(std::uint32_t slot);
     void Rebuild(std::vector<Contact>& out);
@@ -185,6 +184,7 @@ class PhysicsWorld final : public SceneModule {
     std::uint64_t bodiesEpoch_ = 0;
     std::uint64_t bodiesEpochSeen_ = ~std::uint64_t(0);
     std::size_t bodiesLeavingSeen_ = 0;
+    std::uint64_t hierarchySeen_ = ~std::uint64_t(0);
     // The colliders taking part when the index was built, by slot; those changed since, and
     // since the last step.
     GridBroadPhase index_;
