@@ -21,6 +21,7 @@ class FillZoneTrigger : public engine::Component, public engine::ContactListener
 
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
+    bool WantsStays() const override { return false; }
 
   private:
     FillZoneComponent* Zone() const;

@@ -23,6 +23,7 @@ class ResourceOutListener : public engine::Component, public engine::ContactList
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerStay(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
+    bool WantsStays() const override { return !TriggetrStayEvent.empty(); }
 
     static void Describe(engine::TypeBuilder<ResourceOutListener>& type);
 

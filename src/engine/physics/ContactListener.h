@@ -21,6 +21,10 @@ class ContactListener {
     // the components of the two objects. A pair's stays go to both sides while either wants
     // them, and to neither once no listener on either side does.
     virtual bool WantsStaysFrom(const Collider& /*other*/) const { return true; }
+    // Whether OnTriggerStay has anything to do now, asked at every stay and kept for nothing, so
+    // the answer may rest on anything (whether anyone subscribes to what the stay would pass
+    // on, say). A stay that no listener on either side wants now is passed by.
+    virtual bool WantsStays() const { return true; }
     virtual void OnCollisionEnter(Collider& /*other*/) {}
     virtual void OnCollisionExit(Collider& /*other*/) {}
 };

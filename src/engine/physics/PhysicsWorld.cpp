@@ -272,7 +272,8 @@ void PhysicsWorld::FixedStep(Scene& scene, float) {
     // Callbacks may end contacts or add colliders; neither touches the events. One that adds a
     // component may make the quiet contacts heard from the next event on.
     for (std::size_t i = 0; i < events_.size(); ++i) {
-        if (!Unheard(scene, events_[i].contact) && !Unwanted(scene, events_[i]))
+        if (!Unheard(scene, events_[i].contact) && !Unwanted(scene, events_[i]) &&
+            !UnwantedNow(events_[i]))
             Deliver(events_[i]);
         if (!quiet_.empty() && heardVersion_ != scene.componentsVersion()) HearQuietFrom(i);
     }
@@ -307,6 +308,22 @@ bool PhysicsWorld::StaysWanted(const Contact& c) {
         return false;
     };
     return wants(*a, *b) || wants(*b, *a);
+}
+
+bool PhysicsWorld::UnwantedNow(const Event& e) {
+    if (e.phase != Phase::Stay) return false;
+    const Contact& c = e.contact;
+    const Record& ra = records_[c.slotA];
+    const Record& rb = records_[c.slotB];
+    // Delivery sorts out sides that have gone.
+    if (ra.serial != c.serialA || rb.serial != c.serialB || !ra.collider || !rb.collider)
+        return false;
+    auto wants = [](Collider& self) {
+        for (const ListenerList::Entry& entry : self.listeners_.Of(self.gameObject()))
+            if (!entry.component || entry.listener->WantsStays()) return true;
+        return false;
+    };
+    return !wants(*ra.collider) && !wants(*rb.collider);
 }
 
 // Many trigger zones overlap others that nobody listens to; so long as no component has come or

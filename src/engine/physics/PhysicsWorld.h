@@ -149,6 +149,8 @@ class PhysicsWorld final : public SceneModule {
     bool StaysWanted(const Contact& c);
     // A stay that no listener wants, so long as no component has come or gone since FindHeard.
     bool Unwanted(const Scene& scene, const Event& e) const;
+    // A stay that no listener on either side wants now (ContactListener::WantsStays).
+    bool UnwantedNow(const Event& e);
     // Back from quiet_ into contacts_: all of them, or those with a side changed.
     void Wake(bool all);
     // Into quiet_: the contacts whose sides are unchanged and unheard.

@@ -23,6 +23,8 @@ class CollisionListener : public engine::Component, public engine::ContactListen
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerStay(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
+    // Zones overlap trees and rocks for as long as they stand; nobody subscribes to most stays.
+    bool WantsStays() const override { return !TriggetrStayEvent.empty(); }
 };
 
 }  // namespace Corvel

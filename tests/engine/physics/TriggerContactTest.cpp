@@ -282,6 +282,44 @@ TEST(TriggerContact, AComponentThatComesMidContactCanMakeItsStaysWanted) {
     EXPECT_EQ(t.Step(), Lines{}) << "gone again, so are its stays";
 }
 
+namespace {
+
+// Wants stays while its switch is on, asked anew at every stay.
+class Switched : public Recorder {
+  public:
+    using Recorder::Recorder;
+    bool on = false;
+    bool WantsStays() const override { return on; }
+};
+
+}  // namespace
+
+TEST(TriggerContact, StaysThatNoListenerWantsNowArePassedByUntilOneDoes) {
+    PhysicsTestScene t;
+    GameObject& zone = t.Object("zone");
+    auto& sphere = zone.AddComponent<SphereCollider>();
+    sphere.radius = 1.0f;
+    sphere.isTrigger = true;
+    auto& zoneSwitch = zone.AddComponent<Switched>(t.log);
+    GameObject& ball = t.Object("ball", Vec3(0.5f, 0, 0));
+    ball.AddComponent<SphereCollider>().radius = 0.5f;
+    auto& ballSwitch = ball.AddComponent<Switched>(t.log);
+
+    EXPECT_EQ(t.Step(), (Lines{"zone.enter(ball)", "ball.enter(zone)"}));
+    EXPECT_EQ(t.Step(2), Lines{});
+    // No component came or went: only asking at every stay hears the change.
+    zoneSwitch.on = true;
+    EXPECT_EQ(t.Step(), (Lines{"zone.stay(ball)", "ball.stay(zone)"}));
+    zoneSwitch.on = false;
+    ballSwitch.on = true;
+    ball.transform().SetLocalPosition(Vec3(0.6f, 0, 0));
+    EXPECT_EQ(t.Step(), (Lines{"zone.stay(ball)", "ball.stay(zone)"}));
+    ballSwitch.on = false;
+    EXPECT_EQ(t.Step(), Lines{});
+    ball.transform().SetLocalPosition(Vec3(5, 0, 0));
+    EXPECT_EQ(t.Step(), (Lines{"zone.exit(ball)", "ball.exit(zone)"}));
+}
+
 TEST(TriggerContact, AColliderThatMakesNoContactsMeetsNothingYetTheSphereQueryFindsIt) {
     PhysicsTestScene t;
     // Set before the collider wakes, as content does.

@@ -64,6 +64,20 @@ TEST_F(CollisionListenerTest, RelaysTriggerEnterStayExitWithTheOtherObject) {
     EXPECT_EQ(StepAndTake(scene, j), Journal{});
 }
 
+TEST_F(CollisionListenerTest, AStaySubscriberAddedWhileTheContactLastsHearsTheNextStay) {
+    GameObject& zone = scene.CreateObject("Zone");
+    zone.AddComponent<SphereCollider>().isTrigger = true;
+    auto& listener = zone.AddComponent<CollisionListener>();
+    GameObject& walker = scene.CreateObject("Walker");
+    walker.AddComponent<SphereCollider>().radius = 0.25f;
+
+    EXPECT_EQ(StepAndTake(scene, j), Journal{});
+    EXPECT_EQ(StepAndTake(scene, j), Journal{});
+    listener.TriggetrStayEvent.Add(
+        [this](GameObject& other) { j.push_back("stay " + other.name()); });
+    EXPECT_EQ(StepAndTake(scene, j), Journal{"stay Walker"});
+}
+
 TEST_F(CollisionListenerTest, RelaysCollisionEnterAndExitOfSolidBodies) {
     GameObject& body = scene.CreateObject("Body");
     body.AddComponent<SphereCollider>();
