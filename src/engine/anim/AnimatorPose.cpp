@@ -62,6 +62,26 @@ std::vector<std::string> AnimatorPose::Bind(GameObject& root,
     return missing;
 }
 
+inline void AnimatorPose::Evaluate(Part& part, const Vec3& v) const {
+    const Binding& b = bindings_[part.binding];
+    switch (b.property) {
+        case CurveProperty::LocalPosition:
+            part.value = part.relative ? b.rest + v : v;
+            break;
+        case CurveProperty::LocalScale:
+            part.value = part.relative ? b.rest * v : v;
+            break;
+        case CurveProperty::LocalEuler:
+            if (!part.turnKnown || !SameBits(v, part.angles)) {
+                part.angles = v;
+                part.turnKnown = true;
+                const Quat turn = EulerToQuat(v);
+                part.rotation = part.relative ? b.restRotation * turn : turn;
+            }
+            break;
+    }
+}
+
 void AnimatorPose::Plan(const AnimatorController& controller,
                         const std::vector<std::vector<int>>& curveOf) {
     parts_.assign(controller.states.size(), {});
@@ -82,26 +102,6 @@ void AnimatorPose::Plan(const AnimatorController& controller,
             }
             parts_[s].push_back(part);
         }
-    }
-}
-
-void AnimatorPose::Evaluate(Part& part, const Vec3& v) const {
-    const Binding& b = bindings_[part.binding];
-    switch (b.property) {
-        case CurveProperty::LocalPosition:
-            part.value = part.relative ? b.rest + v : v;
-            break;
-        case CurveProperty::LocalScale:
-            part.value = part.relative ? b.rest * v : v;
-            break;
-        case CurveProperty::LocalEuler:
-            if (!part.turnKnown || !SameBits(v, part.angles)) {
-                part.angles = v;
-                part.turnKnown = true;
-                const Quat turn = EulerToQuat(v);
-                part.rotation = part.relative ? b.restRotation * turn : turn;
-            }
-            break;
     }
 }
 
