@@ -13,12 +13,37 @@ Quat AxisTurn(float radians, const Vec3& axis) {
     if (radians == 0.0f) return Quat(1.0f, axis * (radians * 0.5f));
     return glm::angleAxis(radians, axis);
 }
+
+// A turn about one axis, the other two angles zero (of either sign), as the full product
+// qy * qx * qz and its normalisation give it: the cosine and sine of the half turn are not
+// zero, so the zeros added to them change nothing, and the other two parts, sums of zeros in
+// which one term always cancels another's sign, come out +0. False when the half turn is zero
+// or not finite, for the full product to take it.
+bool OneAxisTurn(int axis, float radians, Quat& out) {
+    if (!std::isfinite(radians)) return false;
+    const float half = radians * 0.5f;
+    const float s = std::sin(half);
+    const float c = std::cos(half);
+    if (s == 0.0f || c == 0.0f) return false;
+    const float inverse = 1.0f / std::sqrt(c * c + s * s);
+    const float turn = s * inverse;
+    out = Quat(c * inverse, axis == 0 ? turn : 0.0f, axis == 1 ? turn : 0.0f,
+               axis == 2 ? turn : 0.0f);
+    return true;
+}
 }  // namespace
 
 Quat EulerToQuat(const Vec3& degrees) {
-    const Quat qx = AxisTurn(degrees.x * kDeg2Rad, Vec3(1, 0, 0));
-    const Quat qy = AxisTurn(degrees.y * kDeg2Rad, Vec3(0, 1, 0));
-    const Quat qz = AxisTurn(degrees.z * kDeg2Rad, Vec3(0, 0, 1));
+    const float rx = degrees.x * kDeg2Rad;
+    const float ry = degrees.y * kDeg2Rad;
+    const float rz = degrees.z * kDeg2Rad;
+    Quat q;
+    if (ry == 0.0f && rz == 0.0f && OneAxisTurn(0, rx, q)) return q;
+    if (rx == 0.0f && rz == 0.0f && OneAxisTurn(1, ry, q)) return q;
+    if (rx == 0.0f && ry == 0.0f && OneAxisTurn(2, rz, q)) return q;
+    const Quat qx = AxisTurn(rx, Vec3(1, 0, 0));
+    const Quat qy = AxisTurn(ry, Vec3(0, 1, 0));
+    const Quat qz = AxisTurn(rz, Vec3(0, 0, 1));
     return glm::normalize(qy * qx * qz);
 }
 
