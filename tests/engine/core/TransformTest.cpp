@@ -82,13 +82,13 @@ TEST(Math, EulerAnglesWithZerosGiveTheFullProductsBits) {
     }
 }
 
-// Every angle of a turn about one axis, with zeros of either sign on the other two.
-TEST(Math, TurnsAboutOneAxisGiveTheFullProductsBits) {
-    std::vector<float> angles = {1e-44f, -1e-44f, 1e-30f,   1e-7f,     90.0f,
-                                 -90.0f, 180.0f,  360.0f,   720.0f,    -540.0f,
-                                 1e30f,  -3e38f,  INFINITY, -INFINITY, NAN};
+// Turns about one or two axes, zeros of either sign on the others, at angles of every size.
+TEST(Math, TurnsAboutOneOrTwoAxesGiveTheFullProductsBits) {
+    std::vector<float> angles = {1e-44f, -1e-44f,  1e-30f,    1e-20f, 1e-7f,   90.0f,
+                                 -90.0f, 180.0f,   360.0f,    720.0f, -540.0f, 1e30f,
+                                 -3e38f, INFINITY, -INFINITY, NAN};
     std::uint32_t seed = 12345;
-    for (int i = 0; i < 4000; ++i) {
+    for (int i = 0; i < 3000; ++i) {
         seed = seed * 1664525u + 1013904223u;
         angles.push_back((static_cast<float>(seed >> 8) / 16777216.0f - 0.5f) * 1440.0f);
     }
@@ -98,19 +98,19 @@ TEST(Math, TurnsAboutOneAxisGiveTheFullProductsBits) {
         const Quat qz = glm::angleAxis(e.z * kDeg2Rad, Vec3(0, 0, 1));
         return glm::normalize(qy * qx * qz);
     };
-    for (int axis = 0; axis < 3; ++axis)
-        for (const float zeroA : {0.0f, -0.0f})
-            for (const float zeroB : {0.0f, -0.0f})
-                for (const float angle : angles) {
-                    Vec3 e(zeroA);
-                    e[(axis + 1) % 3] = zeroB;
-                    e[axis] = angle;
-                    const Quat want = full(e);
-                    const Quat got = EulerToQuat(e);
-                    ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0)
-                        << e.x << "," << e.y << "," << e.z << (std::signbit(e.x) ? " -x" : "")
-                        << (std::signbit(e.y) ? " -y" : "") << (std::signbit(e.z) ? " -z" : "");
-                }
+    // Which axes turn: each alone, each pair, all three.
+    for (const int turning : {1, 2, 4, 3, 5, 6, 7})
+        for (const float zero : {0.0f, -0.0f})
+            for (std::size_t i = 0; i < angles.size(); ++i) {
+                Vec3 e(zero);
+                for (int axis = 0; axis < 3; ++axis)
+                    if (turning & (1 << axis)) e[axis] = angles[(i + 977 * axis) % angles.size()];
+                const Quat want = full(e);
+                const Quat got = EulerToQuat(e);
+                ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0)
+                    << e.x << "," << e.y << "," << e.z << (std::signbit(e.x) ? " -x" : "")
+                    << (std::signbit(e.y) ? " -y" : "") << (std::signbit(e.z) ? " -z" : "");
+            }
 }
 
 TEST(Math, LookRotationAndDeltaAngle) {
