@@ -52,16 +52,12 @@ float AnimationClip::ClipTime(double playTime) const {
     if (!loop) return static_cast<float>(std::clamp(playTime, 0.0, double(length)));
     const double span = length;
     // The remainder is exact, so taking whole loops off gives fmod's bits at a fraction of its
-    // cost, for as long as loops x length stays exact (a float length has 24 bits).
+    // cost, for as long as loops x length stays exact (a float length has 24 bits). The quotient
+    // never rounds up to the next whole loop: the gap below a whole number of loops is wider
+    // than half a step of the quotient there.
     if (playTime >= 0.0 && playTime < span * 16777216.0) {
         const auto loops = static_cast<double>(static_cast<std::int64_t>(playTime / span));
-        double t = playTime - loops * span;
-        // The quotient may have rounded across a whole number.
-        if (t < 0.0)
-            t = playTime - (loops - 1.0) * span;
-        else if (t >= span)
-            t = playTime - (loops + 1.0) * span;
-        return static_cast<float>(t);
+        return static_cast<float>(playTime - loops * span);
     }
     double t = std::fmod(playTime, double(length));
     if (t < 0.0) t += length;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -47,6 +48,25 @@ TEST(AnimationClip, ALoopWrapsPlayTimeToTheRemaindersBits) {
             const float want = RemainderTime(playTime, length);
             ASSERT_TRUE(SameBits(got, want)) << "length " << length << " at " << playTime << ": "
                                              << got << " instead of " << want;
+        }
+    }
+}
+
+TEST(AnimationClip, ALoopOfAnyLengthWrapsToTheRemaindersBitsNearWholeLoops) {
+    std::uint64_t seed = 7;
+    auto next = [&] { return seed = seed * 6364136223846793005ull + 1442695040888963407ull; };
+    for (int i = 0; i < 20000; ++i) {
+        AnimationClip clip;
+        clip.length = 0.05f + static_cast<float>(next() >> 40) / 16777216.0f * 5.0f;
+        clip.loop = true;
+        // Up to the last whole loop that can still be taken off exactly.
+        const double loops = static_cast<double>(next() >> 40);
+        const double edge = loops * double(clip.length);
+        for (const double playTime : {edge, std::nextafter(edge, 0.0), std::nextafter(edge, 1e300),
+                                      std::nextafter(std::nextafter(edge, 0.0), 0.0), edge * 0.5}) {
+            const float got = clip.ClipTime(playTime);
+            const float want = RemainderTime(playTime, clip.length);
+            ASSERT_TRUE(SameBits(got, want)) << "length " << clip.length << " at " << playTime;
         }
     }
 }
