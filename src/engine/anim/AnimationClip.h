@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,11 @@ struct AnimationCurve {
     std::vector<CurveKey> keys;
 
     Vec3 Sample(float t) const;
+    // As Sample; `key` remembers where the search ended, so that playback moving on finds the
+    // keys it is between at once. Any value works, a stale one only costs a search.
+    Vec3 Sample(float t, std::size_t& key) const;
+    // Whether Sample gives the same value, to the bit, at every time.
+    bool IsConstant() const;
 };
 
 // Calls a method named `method` on the listeners of the animated object when playback passes
@@ -43,7 +49,7 @@ struct AnimationClip {
     std::vector<AnimationCurve> curves;
 
     // Time within the clip for a play time that may run past the length: wrapped when looping,
-    // clamped otherwise.
+    // clamped otherwise. The wrapped time is the exact remainder (std::fmod's, to the bit).
     float ClipTime(double playTime) const;
 
     // Appends every event that playback crosses going from play time `from` to `to` (either

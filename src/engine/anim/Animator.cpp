@@ -46,6 +46,9 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     values_.clear();
     warned_.clear();
     pose_.Clear();
+    candidates_.clear();
+    timed_.clear();
+    settled_ = -1;
     bound_ = false;
     fadeDuration_ = 0.0f;
     ++playSerial_;
@@ -53,6 +56,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     if (!controller_) return;
     for (const AnimatorParameter& p : controller_->parameters)
         values_.push_back({p.defaultFloat, p.defaultInt, p.defaultBool});
+    PlanTransitions();
     state_ = controller_->defaultState;
     playTime_ = 0.0;
     fresh_ = true;
@@ -89,20 +93,32 @@ int Animator::Lookup(std::string_view name, AnimatorParameterKind kind, bool orT
     return index;
 }
 
+void Animator::Store(int parameter, Value value) {
+    Value& v = values_[parameter];
+    if (SameBits(v.f, value.f) && v.i == value.i && v.b == value.b) return;
+    v = value;
+    settled_ = -1;
+}
+
 void Animator::SetFloat(std::string_view name, float value) {
-    if (int i = Lookup(name, AnimatorParameterKind::Float, false); i >= 0) values_[i].f = value;
+    if (int i = Lookup(name, AnimatorParameterKind::Float, false); i >= 0)
+        Store(i, {value, values_[i].i, values_[i].b});
 }
 void Animator::SetInteger(std::string_view name, int value) {
-    if (int i = Lookup(name, AnimatorParameterKind::Int, false); i >= 0) values_[i].i = value;
+    if (int i = Lookup(name, AnimatorParameterKind::Int, false); i >= 0)
+        Store(i, {values_[i].f, value, values_[i].b});
 }
 void Animator::SetBool(std::string_view name, bool value) {
-    if (int i = Lookup(name, AnimatorParameterKind::Bool, false); i >= 0) values_[i].b = value;
+    if (int i = Lookup(name, AnimatorParameterKind::Bool, false); i >= 0)
+        Store(i, {values_[i].f, values_[i].i, value});
 }
 void Animator::SetTrigger(std::string_view name) {
-    if (int i = Lookup(name, AnimatorParameterKind::Trigger, false); i >= 0) values_[i].b = true;
+    if (int i = Lookup(name, AnimatorParameterKind::Trigger, false); i >= 0)
+        Store(i, {values_[i].f, values_[i].i, true});
 }
 void Animator::ResetTrigger(std::string_view name) {
-    if (int i = Lookup(name, AnimatorParameterKind::Trigger, false); i >= 0) values_[i].b = false;
+    if (int i = Lookup(name, AnimatorParameterKind::Trigger, false); i >= 0)
+        Store(i, {values_[i].f, values_[i].i, false});
 }
 float Animator::GetFloat(std::string_view name) const {
     const int i = Lookup(name, AnimatorParameterKind::Float, false);
@@ -173,13 +189,29 @@ bool Animator::Holds(const AnimatorCondition& c) const {
     return false;
 }
 
-bool Animator::TryTransition() {
-    for (const AnimatorTransition& t : controller_->transitions) {
-        if (t.from == AnimatorTransition::kAnyState) {
-            if (t.to == state_ && !t.canTransitionToSelf) continue;
-        } else if (t.from != state_) {
-            continue;
+void Animator::PlanTransitions() {
+    const auto& transitions = controller_->transitions;
+    candidates_.assign(controller_->states.size(), {});
+    timed_.assign(controller_->states.size(), false);
+    for (std::size_t s = 0; s < candidates_.size(); ++s) {
+        const int state = static_cast<int>(s);
+        for (std::size_t i = 0; i < transitions.size(); ++i) {
+            const AnimatorTransition& t = transitions[i];
+            if (t.from == AnimatorTransition::kAnyState) {
+                if (t.to == state && !t.canTransitionToSelf) continue;
+            } else if (t.from != state) {
+                continue;
+            }
+            candidates_[s].push_back(static_cast<int>(i));
+            if (t.exitTime) timed_[s] = true;
         }
+    }
+}
+
+bool Animator::TryTransition() {
+    if (state_ == settled_) return false;
+    for (const int index : candidates_[state_]) {
+        const AnimatorTransition& t = controller_->transitions[index];
         if (t.exitTime && normalizedTime() < *t.exitTime) continue;
         if (!std::all_of(t.conditions.begin(), t.conditions.end(),
                          [this](const AnimatorCondition& c) { return Holds(c); }))
@@ -187,9 +219,12 @@ bool Animator::TryTransition() {
         for (const AnimatorCondition& c : t.conditions)
             if (controller_->parameters[c.parameter].kind == AnimatorParameterKind::Trigger)
                 values_[c.parameter].b = false;
+        settled_ = -1;
         Enter(t.to, t.duration);
         return true;
     }
+    // Playback time moves on, so a state that waits for an exit time asks again next frame.
+    if (!timed_[state_]) settled_ = state_;
     return false;
 }
 

@@ -80,6 +80,8 @@ class Animator : public Component {
     };
 
     int Lookup(std::string_view name, AnimatorParameterKind kind, bool orTrigger) const;
+    void Store(int parameter, Value value);
+    void PlanTransitions();
     void WarnOnce(const std::string& message) const;
     void Bind();
     void Enter(int state, float fadeDuration);
@@ -92,6 +94,13 @@ class Animator : public Component {
 
     std::shared_ptr<const AnimatorController> controller_;
     std::vector<Value> values_;
+    // Per state, the transitions it may take, in the order they are tried, and whether one of
+    // them waits for an exit time.
+    std::vector<std::vector<int>> candidates_;
+    std::vector<bool> timed_;
+    // A state none of whose transitions held, while no parameter has changed since: the
+    // conditions would only be tested again to the same answer.
+    int settled_ = -1;
     int state_ = -1;
     double playTime_ = 0.0;  // seconds into the state's clip, looping passes included
     bool fresh_ = true;      // the state has not moved yet: its start still counts for events

@@ -8,7 +8,7 @@ namespace engine {
 
 void AnimatorPose::Clear() {
     bindings_.clear();
-    uses_.clear();
+    parts_.clear();
 }
 
 void AnimatorPose::Read(const GameObject& target, CurveProperty property, Vec3& v, Quat& q) {
@@ -30,7 +30,8 @@ std::vector<std::string> AnimatorPose::Bind(GameObject& root,
                                             const AnimatorController& controller) {
     Clear();
     std::vector<std::string> missing;
-    uses_.resize(controller.states.size());
+    // Per state and binding, the curve that drives it; a later curve on the same binding wins.
+    std::vector<std::vector<int>> curveOf(controller.states.size());
     for (std::size_t s = 0; s < controller.states.size(); ++s) {
         const auto& curves = controller.states[s].clip.curves;
         for (std::size_t c = 0; c < curves.size(); ++c) {
@@ -52,10 +53,56 @@ std::vector<std::string> AnimatorPose::Bind(GameObject& root,
                 bindings_.push_back(b);
                 it = bindings_.end() - 1;
             }
-            uses_[s].push_back({static_cast<int>(c), static_cast<int>(it - bindings_.begin())});
+            const auto binding = static_cast<std::size_t>(it - bindings_.begin());
+            if (curveOf[s].size() <= binding) curveOf[s].resize(binding + 1, -1);
+            curveOf[s][binding] = static_cast<int>(c);
         }
     }
+    Plan(controller, curveOf);
     return missing;
+}
+
+inline void AnimatorPose::Evaluate(Part& part, const Vec3& v) const {
+    const Binding& b = bindings_[part.binding];
+    switch (b.property) {
+        case CurveProperty::LocalPosition:
+            part.value = part.relative ? b.rest + v : v;
+            break;
+        case CurveProperty::LocalScale:
+            part.value = part.relative ? b.rest * v : v;
+            break;
+        case CurveProperty::LocalEuler:
+            if (!part.turnKnown || !SameBits(v, part.angles)) {
+                part.angles = v;
+                part.turnKnown = true;
+                const Quat turn = EulerToQuat(v);
+                part.rotation = part.relative ? b.restRotation * turn : turn;
+            }
+            break;
+    }
+}
+
+void AnimatorPose::Plan(const AnimatorController& controller,
+                        const std::vector<std::vector<int>>& curveOf) {
+    parts_.assign(controller.states.size(), {});
+    for (std::size_t s = 0; s < controller.states.size(); ++s) {
+        const auto& curves = controller.states[s].clip.curves;
+        for (std::size_t b = 0; b < bindings_.size(); ++b) {
+            Part part;
+            part.binding = static_cast<int>(b);
+            part.curve = b < curveOf[s].size() ? curveOf[s][b] : -1;
+            if (part.curve < 0) {
+                part.value = bindings_[b].rest;
+                part.rotation = bindings_[b].restRotation;
+            } else {
+                const AnimationCurve& curve = curves[part.curve];
+                part.relative = curve.relative;
+                part.held = curve.IsConstant();
+                if (part.held) Evaluate(part, curve.Sample(0.0f));
+            }
+            parts_[s].push_back(part);
+        }
+    }
 }
 
 void AnimatorPose::BeginFade() {
@@ -65,56 +112,30 @@ void AnimatorPose::BeginFade() {
 
 void AnimatorPose::Apply(const AnimatorController& controller, int state, float clipTime,
                          float weight) {
-    for (Binding& b : bindings_) {
-        b.value = b.rest;
-        b.rotation = b.restRotation;
-    }
     const auto& curves = controller.states[state].clip.curves;
-    for (const Use& use : uses_[state]) {
-        Binding& b = bindings_[use.binding];
-        const AnimationCurve& curve = curves[use.curve];
-        const Vec3 v = curve.Sample(clipTime);
-        switch (b.property) {
-            case CurveProperty::LocalPosition:
-                b.value = curve.relative ? b.rest + v : v;
-                break;
-            case CurveProperty::LocalScale:
-                b.value = curve.relative ? b.rest * v : v;
-                break;
-            case CurveProperty::LocalEuler: {
-                // Held poses and flat stretches of a curve turn the same angles frame after
-                // frame.
-                if (!b.turnKnown || !SameBits(v, b.turnAngles)) {
-                    b.turnAngles = v;
-                    b.turn = EulerToQuat(v);
-                    b.turnKnown = true;
-                }
-                b.rotation = curve.relative ? b.restRotation * b.turn : b.turn;
-                break;
-            }
-        }
-    }
     const bool fading = weight < 1.0f;
-    for (Binding& b : bindings_) {
+    for (Part& part : parts_[state]) {
+        const Binding& b = bindings_[part.binding];
         GameObject* target = b.target.get();
         if (!target) continue;
+        if (!part.held) Evaluate(part, curves[part.curve].Sample(clipTime, part.key));
         Transform& t = target->transform();
         // A value the transform holds already is not written again: writing would only make
         // everything below it work its world pose out anew.
         switch (b.property) {
             case CurveProperty::LocalPosition: {
-                const Vec3 p = fading ? glm::mix(b.from, b.value, weight) : b.value;
+                const Vec3 p = fading ? glm::mix(b.from, part.value, weight) : part.value;
                 if (!SameBits(p, t.localPosition())) t.SetLocalPosition(p);
                 break;
             }
             case CurveProperty::LocalScale: {
-                const Vec3 s = fading ? glm::mix(b.from, b.value, weight) : b.value;
+                const Vec3 s = fading ? glm::mix(b.from, part.value, weight) : part.value;
                 if (!SameBits(s, t.localScale())) t.SetLocalScale(s);
                 break;
             }
             case CurveProperty::LocalEuler: {
                 const Quat q =
-                    fading ? SlerpClamped(b.fromRotation, b.rotation, weight) : b.rotation;
+                    fading ? SlerpClamped(b.fromRotation, part.rotation, weight) : part.rotation;
                 if (!SameBits(q, t.localRotation())) t.SetLocalRotation(q);
                 break;
             }

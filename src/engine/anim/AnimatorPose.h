@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -10,11 +11,13 @@
 namespace engine {
 
 class GameObject;
+class Transform;
 
 // The child transforms an animator drives: one binding per (child path, property) that any
 // state's curves name. A bound property that the playing state does not animate goes back to
 // its rest value (the value it had when bound); a crossfade blends from the pose on the
-// transforms when it began.
+// transforms when it began. What a state does to each binding is worked out when bound, so a
+// frame only samples the curves that move.
 class AnimatorPose {
   public:
     // Returns the curve paths that name no child of `root`; their curves are left out.
@@ -24,7 +27,7 @@ class AnimatorPose {
     // Takes the pose now on the transforms as the start of a crossfade.
     void BeginFade();
     // Writes the pose of `state` at clip time `clipTime`, blended from the fade start by
-    // `weight` (1: the state alone).
+    // `weight` (1: the state alone). `controller` is the one bound.
     void Apply(const AnimatorController& controller, int state, float clipTime, float weight);
 
     std::size_t bindingCount() const { return bindings_.size(); }
@@ -37,23 +40,28 @@ class AnimatorPose {
         Quat restRotation = IdentityQuat();
         Vec3 from{0.0f};
         Quat fromRotation = IdentityQuat();
-        // This frame's value.
+    };
+    // What one state does to one binding.
+    struct Part {
+        int binding = 0;
+        int curve = -1;    // the state's curve on the binding, or -1: held at rest
+        bool held = true;  // `value` / `rotation` hold at every clip time
+        bool relative = false;
+        std::size_t key = 0;  // where the curve's key search ended last
         Vec3 value{0.0f};
         Quat rotation = IdentityQuat();
-        // The last angles an Euler curve gave and their rotation.
+        // An Euler curve's last angles; `rotation` is what they gave. Held poses and flat
+        // stretches of a curve turn the same angles frame after frame.
         bool turnKnown = false;
-        Vec3 turnAngles{0.0f};
-        Quat turn = IdentityQuat();
-    };
-    struct Use {
-        int curve;
-        int binding;
+        Vec3 angles{0.0f};
     };
 
     static void Read(const GameObject& target, CurveProperty property, Vec3& v, Quat& q);
+    void Plan(const AnimatorController& controller, const std::vector<std::vector<int>>& curveOf);
+    void Evaluate(Part& part, const Vec3& sample) const;
 
     std::vector<Binding> bindings_;
-    std::vector<std::vector<Use>> uses_;  // per state
+    std::vector<std::vector<Part>> parts_;  // per state, one per binding in binding order
 };
 
 }  // namespace engine

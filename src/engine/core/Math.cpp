@@ -13,12 +13,80 @@ Quat AxisTurn(float radians, const Vec3& axis) {
     if (radians == 0.0f) return Quat(1.0f, axis * (radians * 0.5f));
     return glm::angleAxis(radians, axis);
 }
+
+// The cosine and sine of half a turn, when neither is zero (the turn is finite and not too
+// small): then zeros added to them, or to their products, change nothing.
+bool HalfTurn(float radians, float& c, float& s) {
+    if (!std::isfinite(radians)) return false;
+    const float half = radians * 0.5f;
+    s = std::sin(half);
+    c = std::cos(half);
+    return s != 0.0f && c != 0.0f;
+}
+
+Quat Normalized(float w, float x, float y, float z) {
+    const float inverse = 1.0f / std::sqrt((w * w + x * x) + (y * y + z * z));
+    return Quat(w * inverse, x * inverse, y * inverse, z * inverse);
+}
+
+// Turns with one or two of their angles zero (of either sign), as the full product
+// qy * qx * qz and its normalisation give them. Written out, every part of the product is one
+// product of cosines and sines plus zeros, or a sum of zeros only, in which one term always
+// cancels another's sign, so that it comes out +0. False when a part that should not be zero
+// is (a turn too small, or products that underflow), for the full product to take it.
+bool OneAxisTurn(int axis, float radians, Quat& out) {
+    float c = 1.0f, s = 0.0f;
+    if (!HalfTurn(radians, c, s)) return false;
+    const float inverse = 1.0f / std::sqrt(c * c + s * s);
+    const float turn = s * inverse;
+    out = Quat(c * inverse, axis == 0 ? turn : 0.0f, axis == 1 ? turn : 0.0f,
+               axis == 2 ? turn : 0.0f);
+    return true;
+}
+
+// `still` is the axis whose angle is zero; a and b are the other two in axis order.
+bool TwoAxesTurn(int still, float a, float b, Quat& out) {
+    float ca = 1.0f, sa = 0.0f, cb = 1.0f, sb = 0.0f;
+    if (!HalfTurn(a, ca, sa) || !HalfTurn(b, cb, sb)) return false;
+    const float w = ca * cb;
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+    switch (still) {
+        case 0:  // y and z
+            x = sa * sb, y = sa * cb, z = ca * sb;
+            break;
+        case 1:  // x and z
+            x = sa * cb, y = -(sa * sb), z = ca * sb;
+            break;
+        default:  // x and y
+            x = cb * sa, y = sb * ca, z = -(sb * sa);
+            break;
+    }
+    if (w == 0.0f || x == 0.0f || y == 0.0f || z == 0.0f) return false;
+    out = Normalized(w, x, y, z);
+    return true;
+}
+
+bool FewAxesTurn(float rx, float ry, float rz, Quat& out) {
+    const bool x = rx != 0.0f, y = ry != 0.0f, z = rz != 0.0f;
+    if (!y && !z) return x && OneAxisTurn(0, rx, out);
+    if (!x && !z) return OneAxisTurn(1, ry, out);
+    if (!x && !y) return OneAxisTurn(2, rz, out);
+    if (!x) return TwoAxesTurn(0, ry, rz, out);
+    if (!y) return TwoAxesTurn(1, rx, rz, out);
+    if (!z) return TwoAxesTurn(2, rx, ry, out);
+    return false;
+}
 }  // namespace
 
 Quat EulerToQuat(const Vec3& degrees) {
-    const Quat qx = AxisTurn(degrees.x * kDeg2Rad, Vec3(1, 0, 0));
-    const Quat qy = AxisTurn(degrees.y * kDeg2Rad, Vec3(0, 1, 0));
-    const Quat qz = AxisTurn(degrees.z * kDeg2Rad, Vec3(0, 0, 1));
+    const float rx = degrees.x * kDeg2Rad;
+    const float ry = degrees.y * kDeg2Rad;
+    const float rz = degrees.z * kDeg2Rad;
+    Quat q;
+    if (FewAxesTurn(rx, ry, rz, q)) return q;
+    const Quat qx = AxisTurn(rx, Vec3(1, 0, 0));
+    const Quat qy = AxisTurn(ry, Vec3(0, 1, 0));
+    const Quat qz = AxisTurn(rz, Vec3(0, 0, 1));
     return glm::normalize(qy * qx * qz);
 }
 

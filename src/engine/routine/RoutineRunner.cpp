@@ -114,9 +114,13 @@ void RoutineRunner::AfterUpdate(Scene& scene, float) {
 
 void RoutineRunner::EndOfFrame(Scene& scene) {
     // Only the routines that asked; those asking again from here are next frame's.
-    std::vector<Entry*> waiting;
-    for (const RoutineHandle handle : std::exchange(endOfFrame_, {}))
+    std::vector<RoutineHandle> taken = std::move(endOfFrameTaken_);
+    taken.swap(endOfFrame_);
+    std::vector<Entry*> waiting = std::move(endOfFrameDue_);
+    for (const RoutineHandle handle : taken)
         if (Entry* entry = Find(handle)) waiting.push_back(entry);
+    taken.clear();
+    endOfFrameTaken_ = std::move(taken);
     std::sort(waiting.begin(), waiting.end(),
               [](const Entry* a, const Entry* b) { return a->sequence < b->sequence; });
     for (Entry* entry : waiting) {
@@ -127,6 +131,8 @@ void RoutineRunner::EndOfFrame(Scene& scene) {
         }
         Resume(scene, *entry);
     }
+    waiting.clear();
+    endOfFrameDue_ = std::move(waiting);
     Compact();
 }
 

@@ -83,6 +83,9 @@ class RoutineRunner final : public SceneModule {
     std::vector<std::uint32_t> freeSlots_;
     std::vector<Entry*> order_;              // start order; ended entries leave after a pass
     std::vector<RoutineHandle> endOfFrame_;  // waiting for the end of the frame, as they asked
+    // The lists an end of frame works through, kept so that a frame allocates nothing.
+    std::vector<RoutineHandle> endOfFrameTaken_;
+    std::vector<Entry*> endOfFrameDue_;
     std::size_t endedSinceCompact_ = 0;
     std::uint64_t nextSequence_ = 0;
     double clock_ = 0.0;

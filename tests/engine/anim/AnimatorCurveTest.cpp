@@ -1,3 +1,5 @@
+#include <cmath>
+#include <cstring>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -126,4 +128,83 @@ TEST(AnimatorCurves, AHeldPoseLeavesTheTransformsBelowItAsTheyAre) {
     const Vec3 handPosition = hand.position();
     EXPECT_EQ(versionAfter(0.5f), atRest);
     EXPECT_EQ(hand.position(), handPosition);
+}
+
+namespace {
+
+// Two poses held by one-key curves (the arm relative to its rest), a bob whose keys are all
+// equal, and a nod that holds still for half a second before it turns.
+constexpr const char* kPoses = R"({
+  "parameters": [{"name": "Up", "kind": "Bool"}],
+  "states": [
+    {"name": "Down", "clip": {"length": 1, "loop": true, "curves": [
+      {"path": "Body/ArmR", "property": "localEuler", "relative": true,
+       "keys": [{"t": 0, "value": [-30, 0, 0]}]},
+      {"path": "Body", "property": "localPosition",
+       "keys": [{"t": 0, "value": [0, 0.5, 0]}, {"t": 1, "value": [0, 0.5, 0]}]},
+      {"path": "Body/Head", "property": "localEuler",
+       "keys": [{"t": 0, "value": [0, 0, 0]}, {"t": 0.5, "value": [0, 0, 0]},
+                {"t": 1, "value": [40, 0, 0]}]}]}},
+    {"name": "Up", "clip": {"length": 1, "loop": true, "curves": [
+      {"path": "Body/ArmR", "property": "localEuler", "relative": true,
+       "keys": [{"t": 0, "value": [0, 0, 160]}]}]}}
+  ],
+  "transitions": [
+    {"from": "Down", "to": "Up", "conditions": [{"parameter": "Up", "mode": "If"}]},
+    {"from": "Up", "to": "Down", "conditions": [{"parameter": "Up", "mode": "IfNot"}]}]
+})";
+
+bool SameRotation(const Quat& a, const Quat& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+}  // namespace
+
+TEST(AnimatorCurves, HeldPosesFollowTheStateAndTheRestPoseTheyWereBoundTo) {
+    AnimWorld w;
+    GameObject& model = w.MakeModel("model");
+    Animator& a = w.Animate(model, Controller(kPoses));
+    Transform& arm = model.FindByPath("Body/ArmR")->transform();
+    Transform& body = model.FindByPath("Body")->transform();
+    const Quat armRest = arm.localRotation();
+    const Vec3 bodyRest = body.localPosition();
+
+    struct Step {
+        bool up;
+        Vec3 arm;  // turn on top of the arm's rest
+        bool bodyAtRest;
+    };
+    const Step steps[] = {{false, {-30, 0, 0}, false},
+                          {true, {0, 0, 160}, true},
+                          {false, {-30, 0, 0}, false},
+                          {true, {0, 0, 160}, true}};
+    for (const Step& s : steps) {
+        a.SetBool("Up", s.up);
+        w.Run(0.25f);
+        EXPECT_TRUE(SameRotation(arm.localRotation(), armRest * EulerToQuat(s.arm)))
+            << (s.up ? "Up" : "Down");
+        EXPECT_EQ(body.localPosition(), s.bodyAtRest ? bodyRest : Vec3(0, 0.5f, 0));
+    }
+
+    // Rebuilt with the arm turned: the held pose now turns from there.
+    arm.SetLocalRotation(EulerToQuat({0, 90, 0}));
+    a.Rebind();
+    w.Run(0.25f);
+    EXPECT_TRUE(
+        SameRotation(arm.localRotation(), EulerToQuat({0, 90, 0}) * EulerToQuat({0, 0, 160})));
+}
+
+TEST(AnimatorCurves, ARotationIsTurnedAnewWheneverItsAnglesMove) {
+    AnimWorld w;
+    GameObject& model = w.MakeModel("model");
+    Animator& a = w.Animate(model, Controller(kPoses));
+    const Transform& head = model.FindByPath("Body/Head")->transform();
+    const AnimationCurve& nod = a.controller()->states[0].clip.curves[2];
+    // Through the still half, the turn, and round the loop to the still half again.
+    for (int frame = 1; frame <= 96; ++frame) {
+        w.scene.Step(AnimWorld::kDt);
+        const float clipTime = std::fmod(frame * AnimWorld::kDt, 1.0f);
+        ASSERT_TRUE(SameRotation(head.localRotation(), EulerToQuat(nod.Sample(clipTime))))
+            << "frame " << frame;
+    }
 }

@@ -219,3 +219,37 @@ TEST(AnimatorTransitions, ANewControllerStartsFromItsDefaults) {
     EXPECT_EQ(a.currentStateName(), "Idle");
     EXPECT_FLOAT_EQ(a.GetFloat("Move"), 0.0f);
 }
+
+// States sit for many frames with nothing to take; whatever changes then must still be seen.
+TEST(AnimatorTransitions, ConditionsThatComeToHoldAfterQuietFramesStillFire) {
+    struct Step {
+        const char* what;
+        void (*change)(Animator&);
+        const char* state;  // after the next frame
+    };
+    const Step steps[] = {
+        {"nothing to take", [](Animator&) {}, "Idle"},
+        {"Move raised", [](Animator& a) { a.SetFloat("Move", 0.5f); }, "Walk"},
+        {"Move set to what it is", [](Animator& a) { a.SetFloat("Move", 0.5f); }, "Walk"},
+        {"Move dropped", [](Animator& a) { a.SetFloat("Move", 0.0f); }, "Idle"},
+        {"Walk played with Move low", [](Animator& a) { a.Play("Walk"); }, "Idle"},
+        {"Idle played again", [](Animator& a) { a.Play("Idle"); }, "Idle"},
+        {"a trigger", [](Animator& a) { a.SetTrigger("Hit"); }, "Hit"},
+        {"the flinch ends", [](Animator&) {}, "Idle"},
+        {"raised and dropped between frames",
+         [](Animator& a) {
+             a.SetFloat("Move", 0.5f);
+             a.SetFloat("Move", 0.0f);
+         },
+         "Idle"},
+        {"death", [](Animator& a) { a.SetBool("Death", true); }, "Death"},
+    };
+    AnimWorld w;
+    Animator& a = w.Animate(w.scene.CreateObject("unit"), Controller(kUnit));
+    for (const Step& s : steps) {
+        w.Run(0.75f);  // quiet frames first
+        s.change(a);
+        w.scene.Step(AnimWorld::kDt);
+        EXPECT_EQ(a.currentStateName(), s.state) << s.what;
+    }
+}

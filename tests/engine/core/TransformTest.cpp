@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -78,6 +80,37 @@ TEST(Math, EulerAnglesWithZerosGiveTheFullProductsBits) {
         const Quat q = EulerToQuat(e);
         EXPECT_EQ(std::memcmp(&q, &full, sizeof q), 0) << e.x << "," << e.y << "," << e.z;
     }
+}
+
+// Turns about one or two axes, zeros of either sign on the others, at angles of every size.
+TEST(Math, TurnsAboutOneOrTwoAxesGiveTheFullProductsBits) {
+    std::vector<float> angles = {1e-44f, -1e-44f,  1e-30f,    1e-20f, 1e-7f,   90.0f,
+                                 -90.0f, 180.0f,   360.0f,    720.0f, -540.0f, 1e30f,
+                                 -3e38f, INFINITY, -INFINITY, NAN};
+    std::uint32_t seed = 12345;
+    for (int i = 0; i < 3000; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        angles.push_back((static_cast<float>(seed >> 8) / 16777216.0f - 0.5f) * 1440.0f);
+    }
+    auto full = [](const Vec3& e) {
+        const Quat qx = glm::angleAxis(e.x * kDeg2Rad, Vec3(1, 0, 0));
+        const Quat qy = glm::angleAxis(e.y * kDeg2Rad, Vec3(0, 1, 0));
+        const Quat qz = glm::angleAxis(e.z * kDeg2Rad, Vec3(0, 0, 1));
+        return glm::normalize(qy * qx * qz);
+    };
+    // Which axes turn: each alone, each pair, all three.
+    for (const int turning : {1, 2, 4, 3, 5, 6, 7})
+        for (const float zero : {0.0f, -0.0f})
+            for (std::size_t i = 0; i < angles.size(); ++i) {
+                Vec3 e(zero);
+                for (int axis = 0; axis < 3; ++axis)
+                    if (turning & (1 << axis)) e[axis] = angles[(i + 977 * axis) % angles.size()];
+                const Quat want = full(e);
+                const Quat got = EulerToQuat(e);
+                ASSERT_EQ(std::memcmp(&got, &want, sizeof got), 0)
+                    << e.x << "," << e.y << "," << e.z << (std::signbit(e.x) ? " -x" : "")
+                    << (std::signbit(e.y) ? " -y" : "") << (std::signbit(e.z) ? " -z" : "");
+            }
 }
 
 TEST(Math, LookRotationAndDeltaAngle) {
