@@ -1,0 +1,138 @@
+#include "engine/nav/NavLoneStepper.h"
+
+#include <DetourCommon.h>
+
+#include "engine/nav/NavError.h"
+
+namespace engine::nav_detail {
+namespace {
+
+// As the crowd's own query: a local search needs no more nodes.
+constexpr int kQueryNodes = 512;
+// How many polygons ahead the crowd checks a path for, and how long it trusts the end of a path
+// that stops short of its target before it plans again.
+constexpr int kLookahead = 10;
+// Slowing down for the end of the path starts this many radii from it.
+constexpr float kSlowDownRadii = 2.0f;
+
+bool Following(const dtCrowdAgent& agent) {
+    return agent.targetState == DT_CROWDAGENT_TARGET_VALID;
+}
+
+// Towards the first corner, leaning away from the one after it so that the turn starts early.
+void SmoothDirection(const dtCrowdAgent& agent, float* dir) {
+    if (agent.ncorners == 0) {
+        dtVset(dir, 0.0f, 0.0f, 0.0f);
+        return;
+    }
+    const float* first = agent.cornerVerts;
+    const float* next = &agent.cornerVerts[dtMin(1, agent.ncorners - 1) * 3];
+    float toFirst[3];
+    float toNext[3];
+    dtVsub(toFirst, first, agent.npos);
+    dtVsub(toNext, next, agent.npos);
+    toFirst[1] = 0.0f;
+    toNext[1] = 0.0f;
+    const float firstLength = dtVlen(toFirst);
+    const float nextLength = dtVlen(toNext);
+    if (nextLength > 0.001f) dtVscale(toNext, toNext, 1.0f / nextLength);
+    dir[0] = toFirst[0] - toNext[0] * firstLength * 0.5f;
+    dir[1] = 0.0f;
+    dir[2] = toFirst[2] - toNext[2] * firstLength * 0.5f;
+    dtVnormalize(dir);
+}
+
+void StraightDirection(const dtCrowdAgent& agent, float* dir) {
+    if (agent.ncorners == 0) {
+        dtVset(dir, 0.0f, 0.0f, 0.0f);
+        return;
+    }
+    dtVsub(dir, agent.cornerVerts, agent.npos);
+    dir[1] = 0.0f;
+    dtVnormalize(dir);
+}
+
+// The distance to the end of the path when it is within `range`, else `range`.
+float EndWithin(const dtCrowdAgent& agent, float range) {
+    if (agent.ncorners == 0) return range;
+    const int last = agent.ncorners - 1;
+    if ((agent.cornerFlags[last] & DT_STRAIGHTPATH_END) == 0) return range;
+    return dtMin(dtVdist2D(agent.npos, &agent.cornerVerts[last * 3]), range);
+}
+
+// The velocity eases towards the wanted one no faster than the acceleration allows.
+void Integrate(dtCrowdAgent& agent, float dt) {
+    const float maxDelta = agent.params.maxAcceleration * dt;
+    float change[3];
+    dtVsub(change, agent.nvel, agent.vel);
+    const float size = dtVlen(change);
+    if (size > maxDelta) dtVscale(change, change, maxDelta / size);
+    dtVadd(agent.vel, agent.vel, change);
+    if (dtVlen(agent.vel) > 0.0001f) {
+        dtVmad(agent.npos, agent.npos, agent.vel, dt);
+    } else {
+        dtVset(agent.vel, 0.0f, 0.0f, 0.0f);
+    }
+}
+
+}  // namespace
+
+NavLoneStepper::NavLoneStepper(const dtNavMesh& mesh) : query_(dtAllocNavMeshQuery()) {
+    if (!query_ || dtStatusFailed(query_->init(&mesh, kQueryNodes))) {
+        throw NavError("could not initialise the crowd's query");
+    }
+}
+
+NavLoneStepper::PathCheck NavLoneStepper::CheckPath(dtCrowdAgent& agent) {
+    dtPathCorridor& corridor = agent.corridor;
+    if (!query_->isValidPolyRef(corridor.getFirstPoly(), &filter_)) return {};
+    // Without a target the corridor is cut back to the polygon the agent stands on every step.
+    if (!Following(agent)) return {true, true};
+    if (!query_->isValidPolyRef(agent.targetRef, &filter_)) return {};
+    if (corridor.isValid(corridor.getPathCount(), query_.get(), &filter_)) return {true, true};
+    return {corridor.isValid(kLookahead, query_.get(), &filter_), false};
+}
+
+void NavLoneStepper::SteerAlongPath(dtCrowdAgent& agent) {
+    dtPathCorridor& corridor = agent.corridor;
+    agent.ncorners = corridor.findCorners(agent.cornerVerts, agent.cornerFlags, agent.cornerPolys,
+                                          DT_CROWDAGENT_MAX_CORNERS, query_.get(), &filter_);
+    if ((agent.params.updateFlags & DT_CROWD_OPTIMIZE_VIS) && agent.ncorners > 0) {
+        const float* next = &agent.cornerVerts[dtMin(1, agent.ncorners - 1) * 3];
+        corridor.optimizePathVisibility(next, agent.params.pathOptimizationRange, query_.get(),
+                                        &filter_);
+    }
+    // The baker lays no off-mesh links, so no corner is the start of one.
+    float dvel[3];
+    if (agent.params.updateFlags & DT_CROWD_ANTICIPATE_TURNS) {
+        SmoothDirection(agent, dvel);
+    } else {
+        StraightDirection(agent, dvel);
+    }
+    const float slowDown = agent.params.radius * kSlowDownRadii;
+    const float speedScale = EndWithin(agent, slowDown) / slowDown;
+    agent.desiredSpeed = agent.params.maxSpeed;
+    dtVscale(dvel, dvel, agent.desiredSpeed * speedScale);
+    // Separation pushes off neighbours, and there are none.
+    dtVcopy(agent.dvel, dvel);
+}
+
+void NavLoneStepper::Step(dtCrowdAgent& agent, float dt) {
+    agent.targetReplanTime += dt;
+    if (Following(agent) && (agent.params.updateFlags & DT_CROWD_OPTIMIZE_TOPO))
+        agent.topologyOptTime += dt;
+    agent.nneis = 0;
+    // Without a target the agent keeps the wanted velocity it had.
+    if (Following(agent)) SteerAlongPath(agent);
+    dtVcopy(agent.nvel, agent.dvel);  // nobody to avoid
+    Integrate(agent, dt);
+    dtPathCorridor& corridor = agent.corridor;
+    corridor.movePosition(agent.npos, query_.get(), &filter_);
+    dtVcopy(agent.npos, corridor.getPos());
+    if (!Following(agent)) {
+        corridor.reset(corridor.getFirstPoly(), agent.npos);
+        agent.partial = false;
+    }
+}
+
+}  // namespace engine::nav_detail
