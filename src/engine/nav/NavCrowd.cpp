@@ -334,6 +334,7 @@ bool NavCrowd::ChooseAlone(float dt) {
 }
 
 void NavCrowd::MeshChanged() {
+    lone_.MeshChanged();
     ++meshGeneration_;
     meshChanged_ = true;
 }
@@ -356,7 +357,7 @@ void NavCrowd::Update(float dt) {
     steppedAlone_ = 0;
     for (Agent* agent : bySlot_) {
         if (!agent->alone) continue;
-        lone_.Step(*crowd_->getEditableAgent(agent->index), dt);
+        lone_.Step(*crowd_->getEditableAgent(agent->index), agent->index, dt);
         ++steppedAlone_;
     }
     ++frame_;

@@ -75,13 +75,28 @@ void Integrate(dtCrowdAgent& agent, float dt) {
     }
 }
 
-}  // namespace
-
-NavLoneStepper::NavLoneStepper(const dtNavMesh& mesh) : query_(dtAllocNavMeshQuery()) {
-    if (!query_ || dtStatusFailed(query_->init(&mesh, kQueryNodes))) {
+DetourPtr<dtNavMeshQuery> MakeQuery(const dtNavMesh& mesh) {
+    DetourPtr<dtNavMeshQuery> query(dtAllocNavMeshQuery());
+    if (!query || dtStatusFailed(query->init(&mesh, kQueryNodes))) {
         throw NavError("could not initialise the crowd's query");
     }
+    return query;
 }
+
+// Whether the corridor's path comes back to its first polygon: then a move that stays on that
+// polygon would cut the loop out of the path.
+bool Revisits(const dtPathCorridor& corridor) {
+    const dtPolyRef* path = corridor.getPath();
+    for (int i = 1; i < corridor.getPathCount(); ++i) {
+        if (path[i] == path[0]) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+NavLoneStepper::NavLoneStepper(const dtNavMesh& mesh)
+    : query_(MakeQuery(mesh)), corners_(*query_) {}
 
 NavLoneStepper::PathCheck NavLoneStepper::CheckPath(dtCrowdAgent& agent) {
     dtPathCorridor& corridor = agent.corridor;
@@ -93,10 +108,10 @@ NavLoneStepper::PathCheck NavLoneStepper::CheckPath(dtCrowdAgent& agent) {
     return {corridor.isValid(kLookahead, query_.get(), &filter_), false};
 }
 
-void NavLoneStepper::SteerAlongPath(dtCrowdAgent& agent) {
+void NavLoneStepper::SteerAlongPath(dtCrowdAgent& agent, int slot) {
     dtPathCorridor& corridor = agent.corridor;
-    agent.ncorners = corridor.findCorners(agent.cornerVerts, agent.cornerFlags, agent.cornerPolys,
-                                          DT_CROWDAGENT_MAX_CORNERS, query_.get(), &filter_);
+    agent.ncorners =
+        corners_.Find(slot, corridor, agent.cornerVerts, agent.cornerFlags, agent.cornerPolys);
     if ((agent.params.updateFlags & DT_CROWD_OPTIMIZE_VIS) && agent.ncorners > 0) {
         const float* next = &agent.cornerVerts[dtMin(1, agent.ncorners - 1) * 3];
         corridor.optimizePathVisibility(next, agent.params.pathOptimizationRange, query_.get(),
@@ -117,17 +132,37 @@ void NavLoneStepper::SteerAlongPath(dtCrowdAgent& agent) {
     dtVcopy(agent.dvel, dvel);
 }
 
-void NavLoneStepper::Step(dtCrowdAgent& agent, float dt) {
+void NavLoneStepper::MoveCorridor(dtCrowdAgent& agent) {
+    dtPathCorridor& corridor = agent.corridor;
+    const dtPolyRef first = corridor.getFirstPoly();
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    if (dtStatusFailed(query_->getAttachedNavMesh()->getTileAndPolyByRef(first, &tile, &poly)) ||
+        !OverPolygon(*tile, *poly, agent.npos) || Revisits(corridor)) {
+        corridor.movePosition(agent.npos, query_.get(), &filter_);
+        return;
+    }
+    // On its polygon the move ends where asked, set on the surface; the path stays as it is. The
+    // corridor has no setter for its position, only the pointer to it.
+    float height = corridor.getPos()[1];
+    query_->getPolyHeight(first, agent.npos, &height);
+    float* pos = const_cast<float*>(corridor.getPos());
+    pos[0] = agent.npos[0];
+    pos[1] = height;
+    pos[2] = agent.npos[2];
+}
+
+void NavLoneStepper::Step(dtCrowdAgent& agent, int slot, float dt) {
     agent.targetReplanTime += dt;
     if (Following(agent) && (agent.params.updateFlags & DT_CROWD_OPTIMIZE_TOPO))
         agent.topologyOptTime += dt;
     agent.nneis = 0;
     // Without a target the agent keeps the wanted velocity it had.
-    if (Following(agent)) SteerAlongPath(agent);
+    if (Following(agent)) SteerAlongPath(agent, slot);
     dtVcopy(agent.nvel, agent.dvel);  // nobody to avoid
     Integrate(agent, dt);
+    MoveCorridor(agent);
     dtPathCorridor& corridor = agent.corridor;
-    corridor.movePosition(agent.npos, query_.get(), &filter_);
     dtVcopy(agent.npos, corridor.getPos());
     if (!Following(agent)) {
         corridor.reset(corridor.getFirstPoly(), agent.npos);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/nav/DetourPtr.h"
+#include "engine/nav/NavCornerFinder.h"
 
 namespace engine::nav_detail {
 
@@ -10,7 +11,9 @@ namespace engine::nav_detail {
 // agent, so it is taken here, the same sums in the same order as the crowd would do them, and
 // leaves the agent as the crowd would have left it. What it skips is the part that cannot
 // change anything for it: the neighbour grid, the walls gathered for avoidance and the
-// checks of a path on a navmesh whose tiles have not changed.
+// checks of a path on a navmesh whose tiles have not changed; the corners are found by
+// NavCornerFinder, and a step that stays on the agent's polygon moves the corridor without a
+// search of the surface round it.
 //
 // It searches with a query of its own, sized as the crowd's, and the crowd's default filter.
 class NavLoneStepper {
@@ -26,13 +29,17 @@ class NavLoneStepper {
     // (The corridor's check is not const, though it changes nothing.)
     PathCheck CheckPath(dtCrowdAgent& agent);
 
-    void Step(dtCrowdAgent& agent, float dt);
+    // `slot` is the agent's place in the crowd, which keeps what its corners need between steps.
+    void Step(dtCrowdAgent& agent, int slot, float dt);
+    void MeshChanged() { corners_.Forget(); }
 
   private:
-    void SteerAlongPath(dtCrowdAgent& agent);
+    void SteerAlongPath(dtCrowdAgent& agent, int slot);
+    void MoveCorridor(dtCrowdAgent& agent);
 
     DetourPtr<dtNavMeshQuery> query_;
     dtQueryFilter filter_;
+    NavCornerFinder corners_;
 };
 
 }  // namespace engine::nav_detail
