@@ -319,13 +319,13 @@ bool NavCrowd::CanStepAlone(Agent& agent, float dt) {
 }
 
 bool NavCrowd::ChooseAlone(float dt) {
-    const Agent* turn = TopologyTurn(dt);
+    turn_ = TopologyTurn(dt);
     bool crowdHasWork = false;
     for (Agent* agent : bySlot_) {
         // Replanning over rebuilt tiles, the crowd may drop a search under way.
         if (meshChanged_) NoteAbandonedPath(*agent);
         // Where tiles were just rebuilt the crowd moves agents off lost polygons first.
-        agent->alone = stepAlone_ && !meshChanged_ && agent != turn && CanStepAlone(*agent, dt);
+        agent->alone = stepAlone_ && !meshChanged_ && CanStepAlone(*agent, dt);
         if (!agent->alone) agent->soundIn = 0;
         crowdHasWork = crowdHasWork || !agent->alone;
     }
@@ -339,25 +339,44 @@ void NavCrowd::MeshChanged() {
     meshChanged_ = true;
 }
 
+void NavCrowd::StepCrowd(float dt) {
+    // The crowd passes over inactive slots; they are given back at once. When the corridor due
+    // for rework is a lone agent's, the crowd must not rework one of its own instead: its agents
+    // are kept out of that search for the step, and their waiting time goes on as it would.
+    const bool turnAlone = turn_ != nullptr && turn_->alone;
+    for (Agent* agent : bySlot_) {
+        dtCrowdAgent& ag = *crowd_->getEditableAgent(agent->index);
+        if (agent->alone) {
+            ag.active = false;
+        } else if (turnAlone && (ag.params.updateFlags & DT_CROWD_OPTIMIZE_TOPO)) {
+            ag.params.updateFlags &= ~DT_CROWD_OPTIMIZE_TOPO;
+            agent->heldOutOfRework = true;
+        }
+    }
+    crowd_->update(dt, nullptr);
+    for (Agent* agent : bySlot_) {
+        dtCrowdAgent& ag = *crowd_->getEditableAgent(agent->index);
+        ag.active = true;
+        if (!agent->heldOutOfRework) continue;
+        agent->heldOutOfRework = false;
+        ag.params.updateFlags |= DT_CROWD_OPTIMIZE_TOPO;
+        if (ag.state == DT_CROWDAGENT_STATE_WALKING &&
+            ag.targetState != DT_CROWDAGENT_TARGET_NONE &&
+            ag.targetState != DT_CROWDAGENT_TARGET_VELOCITY)
+            ag.topologyOptTime += dt;
+    }
+}
+
 void NavCrowd::Update(float dt) {
     // Even a zero step would let the crowd push overlapping agents apart.
     if (dt <= 0.0f) return;
     Steer();
     const bool crowdHasWork = ChooseAlone(dt);
-    if (crowdHasWork) {
-        // The crowd passes over inactive slots; they are given back at once.
-        for (Agent* agent : bySlot_) {
-            if (agent->alone) crowd_->getEditableAgent(agent->index)->active = false;
-        }
-        crowd_->update(dt, nullptr);
-        for (Agent* agent : bySlot_) {
-            if (agent->alone) crowd_->getEditableAgent(agent->index)->active = true;
-        }
-    }
+    if (crowdHasWork) StepCrowd(dt);
     steppedAlone_ = 0;
     for (Agent* agent : bySlot_) {
         if (!agent->alone) continue;
-        lone_.Step(*crowd_->getEditableAgent(agent->index), agent->index, dt);
+        lone_.Step(*crowd_->getEditableAgent(agent->index), agent->index, agent == turn_, dt);
         ++steppedAlone_;
     }
     ++frame_;

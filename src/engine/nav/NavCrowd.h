@@ -59,6 +59,7 @@ class NavCrowd {
         bool crowded = false;  // another agent is within its full reach
         bool near = false;     // ... or it is within another's
         bool alone = false;    // stepped apart from the crowd this frame
+        bool heldOutOfRework = false;
         // The navmesh generation its whole path was last found sound in; 0 when the crowd has
         // stepped it since, as it may have been handed a path planned on older tiles.
         unsigned soundIn = 0;
@@ -86,6 +87,8 @@ class NavCrowd {
     // Picks who steps alone; false when the crowd has nothing left to do.
     bool ChooseAlone(float dt);
     void NoteAbandonedPath(const Agent& agent);
+    // Steps those not stepping alone on the crowd.
+    void StepCrowd(float dt);
 
     DetourPtr<dtCrowd> crowd_;
     NavQuery query_;
@@ -102,6 +105,7 @@ class NavCrowd {
     // Until this frame the crowd's path queue may still be working on a search nobody waits
     // for; the crowd keeps stepping so that later searches queue behind it as before.
     unsigned queueBusyUntil_ = 0;
+    const Agent* turn_ = nullptr;  // this step's, see TopologyTurn
 };
 
 }  // namespace engine::nav_detail

@@ -152,10 +152,15 @@ void NavLoneStepper::MoveCorridor(dtCrowdAgent& agent) {
     pos[2] = agent.npos[2];
 }
 
-void NavLoneStepper::Step(dtCrowdAgent& agent, int slot, float dt) {
+void NavLoneStepper::Step(dtCrowdAgent& agent, int slot, bool rework, float dt) {
     agent.targetReplanTime += dt;
-    if (Following(agent) && (agent.params.updateFlags & DT_CROWD_OPTIMIZE_TOPO))
+    if (Following(agent) && (agent.params.updateFlags & DT_CROWD_OPTIMIZE_TOPO)) {
         agent.topologyOptTime += dt;
+        if (rework) {
+            agent.corridor.optimizePathTopology(query_.get(), &filter_);
+            agent.topologyOptTime = 0.0f;
+        }
+    }
     agent.nneis = 0;
     // Without a target the agent keeps the wanted velocity it had.
     if (Following(agent)) SteerAlongPath(agent, slot);

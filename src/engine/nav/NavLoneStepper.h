@@ -7,13 +7,12 @@ namespace engine::nav_detail {
 
 // One crowd step for an agent the crowd need not see this frame: nobody is near enough to steer
 // round or bump into, it is walking and either follows a valid path or has none, and no replan
-// or shortcut search across the corridor is due for it. Such an agent's step touches no other
-// agent, so it is taken here, the same sums in the same order as the crowd would do them, and
-// leaves the agent as the crowd would have left it. What it skips is the part that cannot
-// change anything for it: the neighbour grid, the walls gathered for avoidance and the
-// checks of a path on a navmesh whose tiles have not changed; the corners are found by
-// NavCornerFinder, and a step that stays on the agent's polygon moves the corridor without a
-// search of the surface round it.
+// is due for it. Such an agent's step touches no other agent, so it is taken here, the same sums
+// in the same order as the crowd would do them, and leaves the agent as the crowd would have
+// left it. What it skips is the part that cannot change anything for it: the neighbour grid,
+// the walls gathered for avoidance and the checks of a path on a navmesh whose tiles have not
+// changed; the corners are found by NavCornerFinder, and a step that stays on the agent's
+// polygon moves the corridor without a search of the surface round it.
 //
 // It searches with a query of its own, sized as the crowd's, and the crowd's default filter.
 class NavLoneStepper {
@@ -30,7 +29,9 @@ class NavLoneStepper {
     PathCheck CheckPath(dtCrowdAgent& agent);
 
     // `slot` is the agent's place in the crowd, which keeps what its corners need between steps.
-    void Step(dtCrowdAgent& agent, int slot, float dt);
+    // `rework`: the crowd's turn to look for a shorter route through the corridor's start is
+    // this agent's.
+    void Step(dtCrowdAgent& agent, int slot, bool rework, float dt);
     void MeshChanged() { corners_.Forget(); }
 
   private:
