@@ -93,6 +93,27 @@ bool Revisits(const dtPathCorridor& corridor) {
     return false;
 }
 
+// The height of the detail surface at `pos`, over the polygon, found as the query finds it;
+// false on an edge between the detail triangles, which is left to the query.
+bool DetailHeight(const dtMeshTile& tile, const dtPoly& poly, const float* pos, float* height) {
+    const dtPolyDetail& detail = tile.detailMeshes[&poly - tile.polys];
+    for (int i = 0; i < detail.triCount; ++i) {
+        const unsigned char* corner = &tile.detailTris[(detail.triBase + i) * 4];
+        const float* v[3];
+        for (int k = 0; k < 3; ++k) {
+            v[k] = corner[k] < poly.vertCount
+                       ? &tile.verts[poly.verts[corner[k]] * 3]
+                       : &tile.detailVerts[(detail.vertBase + (corner[k] - poly.vertCount)) * 3];
+        }
+        float h;
+        if (dtClosestHeightPointTriangle(pos, v[0], v[1], v[2], h)) {
+            *height = h;
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 NavLoneStepper::NavLoneStepper(const dtNavMesh& mesh)
@@ -112,7 +133,9 @@ void NavLoneStepper::SteerAlongPath(dtCrowdAgent& agent, int slot) {
     dtPathCorridor& corridor = agent.corridor;
     agent.ncorners =
         corners_.Find(slot, corridor, agent.cornerVerts, agent.cornerFlags, agent.cornerPolys);
-    if ((agent.params.updateFlags & DT_CROWD_OPTIMIZE_VIS) && agent.ncorners > 0) {
+    // A corridor of one polygon has nothing to shortcut: whatever the ray meets, the path stays.
+    if ((agent.params.updateFlags & DT_CROWD_OPTIMIZE_VIS) && agent.ncorners > 0 &&
+        corridor.getPathCount() > 1) {
         const float* next = &agent.cornerVerts[dtMin(1, agent.ncorners - 1) * 3];
         corridor.optimizePathVisibility(next, agent.params.pathOptimizationRange, query_.get(),
                                         &filter_);
@@ -145,7 +168,8 @@ void NavLoneStepper::MoveCorridor(dtCrowdAgent& agent) {
     // On its polygon the move ends where asked, set on the surface; the path stays as it is. The
     // corridor has no setter for its position, only the pointer to it.
     float height = corridor.getPos()[1];
-    query_->getPolyHeight(first, agent.npos, &height);
+    if (!DetailHeight(*tile, *poly, agent.npos, &height))
+        query_->getPolyHeight(first, agent.npos, &height);
     float* pos = const_cast<float*>(corridor.getPos());
     pos[0] = agent.npos[0];
     pos[1] = height;
