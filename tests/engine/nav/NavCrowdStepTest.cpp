@@ -62,7 +62,11 @@ TEST_F(NavCrowdSplit, MovesEveryAgentExactlyAsTheCrowdDoes) {
         {{5, 0, -25}, glm::vec3{25, 0, -25}, {}},                 // stops and goes on
         {{10, 0, 10}, glm::vec3{-10, 0, 0}, {}},                  // through the near gap
         {{-28, 0, 28}, glm::vec3{28, 0, 28}, {}},                 // a long way to the far gap
+        {{20, 0, -3}, glm::vec3{21, 0, -4}, {}},                  // sent on within one polygon
+        {{2, 0, -14}, glm::vec3{16, 0, -8}, {}},                  // round a post on a tile corner
     };
+    // Cut across tile borders, the polygons on either side no longer meet edge to edge.
+    AddCylinder({8.4f, 0, -10.8f}, 1.0f);
     std::vector<NavAgentId> ids;
     for (const Walker& w : walkers) {
         const auto a = split.Add(w.from, w.params);
@@ -89,6 +93,9 @@ TEST_F(NavCrowdSplit, MovesEveryAgentExactlyAsTheCrowdDoes) {
         {200, [&] { Both([&](NavCrowd& c) {
                         c.Warp(ids[5], {20, 0, -5});
                     }); }},
+        {290, [&] { Both([&](NavCrowd& c) {
+                        c.SetDestination(ids[10], {23, 0, -6});
+                    }); }},
         {300,
          [&] {
              Both([&](NavCrowd& c) {
@@ -99,6 +106,10 @@ TEST_F(NavCrowdSplit, MovesEveryAgentExactlyAsTheCrowdDoes) {
         {400, [&] { Both([&](NavCrowd& c) { c.Resume(ids[7]); }); }},
         {500, [&] { RemoveObstacle(nearPlug); }},
         {800, [&] { RemoveObstacle(farPlug); }},
+        // A step aside from where it stands: the same polygon, another target.
+        {900, [&] { Both([&](NavCrowd& c) {
+                        c.SetDestination(ids[1], {-2, 0, -11.5f});
+                    }); }},
         {600,
          [&] {
              Both([&](NavCrowd& c) {
