@@ -9,8 +9,7 @@ namespace {
 
 // As the crowd's own query: a local search needs no more nodes.
 constexpr int kQueryNodes = 512;
-// How many polygons ahead the crowd checks a path for, and how long it trusts the end of a path
-// that stops short of its target before it plans again.
+// How many polygons ahead the crowd checks a path for.
 constexpr int kLookahead = 10;
 // Slowing down for the end of the path starts this many radii from it.
 constexpr float kSlowDownRadii = 2.0f;
