@@ -29,6 +29,14 @@ constexpr float kReachRadii = 8.0f;
 constexpr float kLoneReachRadii = 2.0f;
 // A stopped agent does not steer, but still gets pushed aside by the others.
 constexpr unsigned char kStoppedFlags = DT_CROWD_SEPARATION;
+// The crowd reworks one corridor a step, of those that waited this long.
+constexpr float kTopologyWait = 0.5f;
+// The crowd plans again when a path that stops short of its target nears its end after this
+// long, and checks this many polygons ahead.
+constexpr float kReplanDelay = 1.0f;
+constexpr int kLookahead = 10;
+// A search nobody waits for is done and dropped by the path queue within this many steps.
+constexpr unsigned kQueueDrainFrames = 512;
 
 glm::vec3 ToVec(const float* v) {
     return {v[0], v[1], v[2]};
@@ -47,8 +55,11 @@ void ConfigureAvoidance(dtCrowd& crowd) {
 
 }  // namespace
 
-NavCrowd::NavCrowd(dtNavMesh& mesh, const NavSettings& settings)
-    : crowd_(dtAllocCrowd()), query_(mesh, settings.searchExtents) {
+NavCrowd::NavCrowd(dtNavMesh& mesh, const NavSettings& settings, bool stepAlone)
+    : crowd_(dtAllocCrowd()),
+      query_(mesh, settings.searchExtents),
+      lone_(mesh),
+      stepAlone_(stepAlone) {
     if (!crowd_ || !crowd_->init(settings.maxAgents, settings.maxAgentRadius, &mesh)) {
         throw NavError("could not initialise the crowd");
     }
@@ -109,16 +120,28 @@ std::optional<NavAgentId> NavCrowd::Add(glm::vec3 pos, const NavAgentParams& par
     agent.index = crowd_->addAgent(&placed->pos.x, &p);
     if (agent.index < 0) return std::nullopt;
     const NavAgentId id = nextId_++;
-    agents_.emplace(id, agent);
+    Agent* added = &agents_.emplace(id, agent).first->second;
+    const auto at = std::lower_bound(bySlot_.begin(), bySlot_.end(), added->index,
+                                     [](const Agent* a, int index) { return a->index < index; });
+    bySlot_.insert(at, added);
     return id;
 }
 
 void NavCrowd::Remove(NavAgentId id) {
-    crowd_->removeAgent(Get(id).index);
+    Agent& agent = Get(id);
+    NoteAbandonedPath(agent);
+    crowd_->removeAgent(agent.index);
+    std::erase(bySlot_, &agent);
     agents_.erase(id);
 }
 
+void NavCrowd::NoteAbandonedPath(const Agent& agent) {
+    if (CrowdAgent(agent).targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH)
+        queueBusyUntil_ = frame_ + kQueueDrainFrames;
+}
+
 bool NavCrowd::RequestTarget(const Agent& agent, glm::vec3 pos, glm::vec3* placed) {
+    NoteAbandonedPath(agent);
     const auto target = query_.Nearest(pos);
     if (!target || !crowd_->requestMoveTarget(agent.index, target->ref, &target->pos.x))
         return false;
@@ -181,6 +204,8 @@ bool NavCrowd::Warp(NavAgentId id, glm::vec3 pos) {
     Agent& agent = Get(id);
     const auto placed = query_.Nearest(pos);
     if (!placed) return false;
+    NoteAbandonedPath(agent);
+    agent.soundIn = 0;
     // The crowd has no teleport: the agent is set down afresh in its slot, as the crowd sets
     // down an agent it adds (the polygon is known already), then the old plan resumes.
     dtCrowdAgent& ag = *crowd_->getEditableAgent(agent.index);
@@ -225,6 +250,7 @@ void NavCrowd::FindCrowded() {
         const float reach = agent.params.radius * kReachRadii;
         spots_.push_back({ag.npos[0], ag.npos[2], reach, &agent});
         agent.crowded = false;
+        agent.near = false;
         widest = std::max(widest, reach);
     }
     std::sort(spots_.begin(), spots_.end(), [](const Spot& a, const Spot& b) { return a.x < b.x; });
@@ -235,8 +261,11 @@ void NavCrowd::FindCrowded() {
             const float dx = b.x - a.x;
             const float dz = b.z - a.z;
             const float apart = dx * dx + dz * dz;
-            if (apart <= a.reach * a.reach) a.agent->crowded = true;
-            if (apart <= b.reach * b.reach) b.agent->crowded = true;
+            const bool aReaches = apart <= a.reach * a.reach;
+            const bool bReaches = apart <= b.reach * b.reach;
+            a.agent->crowded = a.agent->crowded || aReaches;
+            b.agent->crowded = b.agent->crowded || bReaches;
+            if (aReaches || bReaches) a.agent->near = b.agent->near = true;
         }
     }
 }
@@ -254,11 +283,102 @@ void NavCrowd::Steer() {
     }
 }
 
+const NavCrowd::Agent* NavCrowd::TopologyTurn(float dt) const {
+    const Agent* turn = nullptr;
+    float longest = 0.0f;
+    for (const Agent* agent : bySlot_) {
+        const dtCrowdAgent& ag = CrowdAgent(*agent);
+        if (ag.state != DT_CROWDAGENT_STATE_WALKING ||
+            ag.targetState == DT_CROWDAGENT_TARGET_NONE ||
+            ag.targetState == DT_CROWDAGENT_TARGET_VELOCITY ||
+            (ag.params.updateFlags & DT_CROWD_OPTIMIZE_TOPO) == 0)
+            continue;
+        const float waited = ag.topologyOptTime + dt;
+        if (waited >= kTopologyWait && (!turn || waited > longest)) turn = agent, longest = waited;
+    }
+    return turn;
+}
+
+bool NavCrowd::CanStepAlone(Agent& agent, float dt) {
+    const dtCrowdAgent& ag = CrowdAgent(agent);
+    if (agent.near || ag.state != DT_CROWDAGENT_STATE_WALKING ||
+        (ag.params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE))
+        return false;
+    if (ag.targetState == DT_CROWDAGENT_TARGET_VALID) {
+        const dtPathCorridor& corridor = ag.corridor;
+        if (ag.targetReplanTime + dt > kReplanDelay && corridor.getPathCount() < kLookahead &&
+            corridor.getLastPoly() != ag.targetRef)
+            return false;  // due to plan again
+    } else if (ag.targetState != DT_CROWDAGENT_TARGET_NONE) {
+        return false;  // planning, or given up
+    }
+    if (agent.soundIn == meshGeneration_) return true;
+    const NavLoneStepper::PathCheck check = lone_.CheckPath(*crowd_->getEditableAgent(agent.index));
+    if (check.whole) agent.soundIn = meshGeneration_;
+    return check.sound;
+}
+
+bool NavCrowd::ChooseAlone(float dt) {
+    turn_ = TopologyTurn(dt);
+    bool crowdHasWork = false;
+    for (Agent* agent : bySlot_) {
+        // Replanning over rebuilt tiles, the crowd may drop a search under way.
+        if (meshChanged_) NoteAbandonedPath(*agent);
+        // Where tiles were just rebuilt the crowd moves agents off lost polygons first.
+        agent->alone = stepAlone_ && !meshChanged_ && CanStepAlone(*agent, dt);
+        if (!agent->alone) agent->soundIn = 0;
+        crowdHasWork = crowdHasWork || !agent->alone;
+    }
+    meshChanged_ = false;
+    return !stepAlone_ || crowdHasWork || frame_ < queueBusyUntil_;
+}
+
+void NavCrowd::MeshChanged() {
+    lone_.MeshChanged();
+    ++meshGeneration_;
+    meshChanged_ = true;
+}
+
+void NavCrowd::StepCrowd(float dt) {
+    // The crowd passes over inactive slots; they are given back at once. When the corridor due
+    // for rework is a lone agent's, the crowd must not rework one of its own instead: its agents
+    // are kept out of that search for the step, and their waiting time goes on as it would.
+    const bool turnAlone = turn_ != nullptr && turn_->alone;
+    for (Agent* agent : bySlot_) {
+        dtCrowdAgent& ag = *crowd_->getEditableAgent(agent->index);
+        if (agent->alone) {
+            ag.active = false;
+        } else if (turnAlone && (ag.params.updateFlags & DT_CROWD_OPTIMIZE_TOPO)) {
+            ag.params.updateFlags &= ~DT_CROWD_OPTIMIZE_TOPO;
+            agent->heldOutOfRework = true;
+        }
+    }
+    crowd_->update(dt, nullptr);
+    for (Agent* agent : bySlot_) {
+        dtCrowdAgent& ag = *crowd_->getEditableAgent(agent->index);
+        ag.active = true;
+        if (!agent->heldOutOfRework) continue;
+        agent->heldOutOfRework = false;
+        ag.params.updateFlags |= DT_CROWD_OPTIMIZE_TOPO;
+        if (ag.state == DT_CROWDAGENT_STATE_WALKING &&
+            ag.targetState != DT_CROWDAGENT_TARGET_NONE &&
+            ag.targetState != DT_CROWDAGENT_TARGET_VELOCITY)
+            ag.topologyOptTime += dt;
+    }
+}
+
 void NavCrowd::Update(float dt) {
     // Even a zero step would let the crowd push overlapping agents apart.
     if (dt <= 0.0f) return;
     Steer();
-    crowd_->update(dt, nullptr);
+    const bool crowdHasWork = ChooseAlone(dt);
+    if (crowdHasWork) StepCrowd(dt);
+    steppedAlone_ = 0;
+    for (Agent* agent : bySlot_) {
+        if (!agent->alone) continue;
+        lone_.Step(*crowd_->getEditableAgent(agent->index), agent->index, agent == turn_, dt);
+        ++steppedAlone_;
+    }
     ++frame_;
 }
 

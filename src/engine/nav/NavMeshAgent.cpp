@@ -49,8 +49,7 @@ void NavMeshAgent::TakeOff() {
     id_.reset();
 }
 
-void NavMeshAgent::SyncParams() {
-    NavWorld& world = *World();
+void NavMeshAgent::SyncParams(NavWorld& world) {
     if (speed != appliedSpeed_) world.SetSpeed(*id_, appliedSpeed_ = speed);
     if (acceleration != appliedAcceleration_) {
         world.SetAcceleration(*id_, appliedAcceleration_ = acceleration);

@@ -55,8 +55,8 @@ class NavMeshAgent : public Component {
     // Onto the navmesh at the object's position, when there is one and the agent is not on it.
     void Place();
     void TakeOff();
-    // Pushes changed speed and acceleration to the crowd.
-    void SyncParams();
+    // Pushes changed speed and acceleration to the crowd of `world`, the one it is on.
+    void SyncParams(NavWorld& world);
 
     std::optional<NavAgentId> id_;
     bool stopped_ = false;

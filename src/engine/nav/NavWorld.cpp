@@ -43,6 +43,7 @@ NavObstacleId NavWorld::AddCylinder(glm::vec3 base, float radius, float height) 
         throw NavError("could not add a cylinder obstacle (at most " +
                        std::to_string(settings_.maxObstacles) + ")");
     }
+    obstaclesChanged_ = true;
     return ref;
 }
 
@@ -58,15 +59,19 @@ void NavWorld::Remove(NavObstacleId id) {
         status = data_->cache->removeObstacle(id);
     }
     if (dtStatusFailed(status)) throw NavError("could not remove obstacle " + std::to_string(id));
+    obstaclesChanged_ = true;
 }
 
 void NavWorld::UpdateObstacles() {
+    if (!obstaclesChanged_) return;  // nothing queued: the tiles stand as they are
+    crowd_->MeshChanged();
     bool upToDate = false;
     while (!upToDate) {
         if (dtStatusFailed(data_->cache->update(0.0f, data_->mesh.get(), &upToDate))) {
             throw NavError("could not rebuild navmesh tiles around obstacles");
         }
     }
+    obstaclesChanged_ = false;
 }
 
 std::optional<NavAgentId> NavWorld::AddAgent(glm::vec3 pos, const NavAgentParams& params) {

@@ -80,6 +80,7 @@ class NavWorld {
     std::unique_ptr<nav_detail::NavMeshData> data_;
     std::unique_ptr<nav_detail::NavQuery> query_;
     std::unique_ptr<nav_detail::NavCrowd> crowd_;
+    bool obstaclesChanged_ = false;  // since the tiles were last rebuilt
 };
 
 }  // namespace engine

@@ -122,7 +122,7 @@ void NavigationModule::Navigate(Scene& scene, float deltaTime) {
         FinishBake(scene);
     if (!world_) return;
     for (const Ref<NavMeshAgent>& agent : agents_) {
-        if (agent && agent->id_) agent->SyncParams();
+        if (agent && agent->id_) agent->SyncParams(*world_);
     }
     world_->Update(deltaTime);
     for (const Ref<NavMeshAgent>& agent : agents_) {
