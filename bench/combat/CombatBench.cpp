@@ -70,7 +70,8 @@ void BM_EnemiesFrame(benchmark::State& state) {
         host.Step(kFrame);
 
     const auto enemies = scene.FindObjectsOfType<Enemy>();
-    if (static_cast<int>(enemies.size()) != wanted) state.SkipWithError("enemies went missing");
+    // The spawner beside the player wakes in the dark and may add a few of its own.
+    if (static_cast<int>(enemies.size()) < wanted) state.SkipWithError("enemies went missing");
     int chasing = 0;
     for (const Enemy* enemy : enemies)
         if (std::string(enemy->StateName) != "PatrolState") ++chasing;
