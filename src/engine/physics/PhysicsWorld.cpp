@@ -236,12 +236,14 @@ void PhysicsWorld::Check(const Scene& scene) {
             }
         }
         const bool takesPart = present && r.canTouch;
+        const bool joins = takesPart && !r.takesPart;
         bool changed = takesPart != r.takesPart || c->contactGeneration() != r.generation ||
                        c->isTrigger != r.trigger || (takesPart && reshaped);
         r.takesPart = takesPart;
         r.generation = c->contactGeneration();
         r.trigger = c->isTrigger;
-        if (takesPart && (changed || bodies || parents)) {
+        // A collider moved or reshaped keeps its body.
+        if (joins || (takesPart && (bodies || parents))) {
             const Rigidbody* body = BodyOf(*r.object);
             changed = changed || body != r.body;
             r.body = body;
