@@ -1,5 +1,4 @@
 #include <cmath>
-#include <cstring>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -154,10 +153,6 @@ constexpr const char* kPoses = R"({
     {"from": "Up", "to": "Down", "conditions": [{"parameter": "Up", "mode": "IfNot"}]}]
 })";
 
-bool SameRotation(const Quat& a, const Quat& b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
 }  // namespace
 
 TEST(AnimatorCurves, HeldPosesFollowTheStateAndTheRestPoseTheyWereBoundTo) {
@@ -181,7 +176,7 @@ TEST(AnimatorCurves, HeldPosesFollowTheStateAndTheRestPoseTheyWereBoundTo) {
     for (const Step& s : steps) {
         a.SetBool("Up", s.up);
         w.Run(0.25f);
-        EXPECT_TRUE(SameRotation(arm.localRotation(), armRest * EulerToQuat(s.arm)))
+        EXPECT_TRUE(SameBits(arm.localRotation(), armRest * EulerToQuat(s.arm)))
             << (s.up ? "Up" : "Down");
         EXPECT_EQ(body.localPosition(), s.bodyAtRest ? bodyRest : Vec3(0, 0.5f, 0));
     }
@@ -190,8 +185,7 @@ TEST(AnimatorCurves, HeldPosesFollowTheStateAndTheRestPoseTheyWereBoundTo) {
     arm.SetLocalRotation(EulerToQuat({0, 90, 0}));
     a.Rebind();
     w.Run(0.25f);
-    EXPECT_TRUE(
-        SameRotation(arm.localRotation(), EulerToQuat({0, 90, 0}) * EulerToQuat({0, 0, 160})));
+    EXPECT_TRUE(SameBits(arm.localRotation(), EulerToQuat({0, 90, 0}) * EulerToQuat({0, 0, 160})));
 }
 
 TEST(AnimatorCurves, ARotationIsTurnedAnewWheneverItsAnglesMove) {
@@ -204,7 +198,7 @@ TEST(AnimatorCurves, ARotationIsTurnedAnewWheneverItsAnglesMove) {
     for (int frame = 1; frame <= 96; ++frame) {
         w.scene.Step(AnimWorld::kDt);
         const float clipTime = std::fmod(frame * AnimWorld::kDt, 1.0f);
-        ASSERT_TRUE(SameRotation(head.localRotation(), EulerToQuat(nod.Sample(clipTime))))
+        ASSERT_TRUE(SameBits(head.localRotation(), EulerToQuat(nod.Sample(clipTime))))
             << "frame " << frame;
     }
 }

@@ -214,13 +214,14 @@ class Picky : public Recorder {
     }
 };
 
-// A trigger zone with a Picky listener round a ball: their contact begins on the next step.
-GameObject& BallInPickyZone(PhysicsTestScene& t) {
+// A trigger zone with a listener of kind L round a ball: their contact begins on the next step.
+template <class L = Picky>
+GameObject& BallInZone(PhysicsTestScene& t) {
     GameObject& zone = t.Object("zone");
     auto& sphere = zone.AddComponent<SphereCollider>();
     sphere.radius = 1.0f;
     sphere.isTrigger = true;
-    zone.AddComponent<Picky>(t.log);
+    zone.AddComponent<L>(t.log);
     GameObject& ball = t.Object("ball", Vec3(0.5f, 0, 0));
     ball.AddComponent<SphereCollider>().radius = 0.5f;
     return ball;
@@ -249,7 +250,7 @@ TEST(TriggerContact, StaysGoToBothSidesWhileEitherWantsThemAndEnterAndExitAlways
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PhysicsTestScene t;
-        GameObject& ball = BallInPickyZone(t);
+        GameObject& ball = BallInZone(t);
         if (c.ballListens) ball.AddComponent<Recorder>(t.log);
         if (c.prey) ball.AddComponent<Prey>();
 
@@ -272,7 +273,7 @@ TEST(TriggerContact, StaysGoToBothSidesWhileEitherWantsThemAndEnterAndExitAlways
 
 TEST(TriggerContact, AComponentThatComesMidContactCanMakeItsStaysWanted) {
     PhysicsTestScene t;
-    GameObject& ball = BallInPickyZone(t);
+    GameObject& ball = BallInZone(t);
     EXPECT_EQ(t.Step(2), Lines{"zone.enter(ball)"});
 
     Prey& prey = ball.AddComponent<Prey>();
@@ -296,13 +297,8 @@ class Switched : public Recorder {
 
 TEST(TriggerContact, StaysThatNoListenerWantsNowArePassedByUntilOneDoes) {
     PhysicsTestScene t;
-    GameObject& zone = t.Object("zone");
-    auto& sphere = zone.AddComponent<SphereCollider>();
-    sphere.radius = 1.0f;
-    sphere.isTrigger = true;
-    auto& zoneSwitch = zone.AddComponent<Switched>(t.log);
-    GameObject& ball = t.Object("ball", Vec3(0.5f, 0, 0));
-    ball.AddComponent<SphereCollider>().radius = 0.5f;
+    GameObject& ball = BallInZone<Switched>(t);
+    auto& zoneSwitch = *t.scene.FindObjectOfType<Switched>();
     auto& ballSwitch = ball.AddComponent<Switched>(t.log);
 
     EXPECT_EQ(t.Step(), (Lines{"zone.enter(ball)", "ball.enter(zone)"}));
