@@ -44,7 +44,8 @@ class Transform;
 // one by one, and against the index of all the others. The index is built again, from every
 // collider, once a quarter of them have changed. Events of pairs whose objects have no listener
 // are passed over while no component comes or goes anywhere in the scene, and so are the stays
-// of pairs whose listeners do not want them (ContactListener::WantsStaysFrom).
+// of pairs whose listeners do not want them (ContactListener::WantsStaysFrom) or do not want
+// them now (ContactListener::WantsStays, asked at every stay).
 class PhysicsWorld final : public SceneModule {
   public:
     static constexpr float kDefaultCellSize = 4.0f;
