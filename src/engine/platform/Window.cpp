@@ -74,7 +74,9 @@ Window::Window(const WindowOptions& options) {
     offscreen_ = driver != nullptr && std::strcmp(driver, "offscreen") == 0;
 }
 
-Window::~Window() = default;
+Window::~Window() {
+    if (drawing_ != nullptr) glDeleteSync(drawing_);
+}
 
 WindowMetrics Window::metrics() const {
     return {windowSize(), drawableSize()};
@@ -100,7 +102,27 @@ WindowEvents Window::pollEvents() {
 
 void Window::swap() {
     SDL_GL_SwapWindow(window_.get());
-    if (offscreen_) glFinish();
+    if (!offscreen_) return;
+    if (getenv("FINISH")) {
+        glFinish();
+        return;
+    }
+    GLsync shown = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    if (drawing_ != nullptr) {
+        constexpr GLuint64 kSecond = 1'000'000'000;
+        GLenum waited = GL_TIMEOUT_EXPIRED;
+        while (waited == GL_TIMEOUT_EXPIRED)
+            waited = glClientWaitSync(drawing_, GL_SYNC_FLUSH_COMMANDS_BIT, kSecond);
+        if (waited == GL_WAIT_FAILED) glFinish();
+        glDeleteSync(drawing_);
+    }
+    drawing_ = shown;
+}
+
+void Window::finish() {
+    glFinish();
+    if (drawing_ != nullptr) glDeleteSync(drawing_);
+    drawing_ = nullptr;
 }
 
 bool Window::fullscreen() const {

@@ -10,6 +10,7 @@
 #include "engine/platform/WindowEvents.h"
 
 struct SDL_Window;
+struct __GLsync;  // what GLsync points to
 
 namespace engine {
 
@@ -38,8 +39,12 @@ class Window {
     // Drains SDL's queue for this frame.
     WindowEvents pollEvents();
     // Shows the frame. Offscreen nothing is shown, so nothing paces the frames either: the
-    // swap then waits for the frame to be drawn, or the driver queues frame after frame.
+    // swap then waits for the frame before this one to be drawn, or the driver would queue frame
+    // after frame. One frame drawing while the next is described is what a display's driver
+    // allows too; waiting for this very frame would leave the driver's threads idle in turn.
     void swap();
+    // Returns once every frame handed over is drawn.
+    void finish();
 
     // True while minimised or unfocused: the game's clock should stand still.
     bool paused() const { return translator_.paused(); }
@@ -72,6 +77,7 @@ class Window {
     std::unique_ptr<void, ContextDeleter> context_;
     EventTranslator translator_{0};
     bool offscreen_ = false;
+    __GLsync* drawing_ = nullptr;  // offscreen: the fence after the frame last shown
 };
 
 }  // namespace engine

@@ -44,18 +44,39 @@ TEST(Window, OpensPortraitWithAnEs3ContextOrTheRequestedSize) {
     EXPECT_EQ(sized->drawableSize(), glm::ivec2(320, 200));
 }
 
-TEST(Window, AnOffscreenSwapReturnsOnceTheFrameIsDrawn) {
+// A frame long enough to draw that it is still drawing when its swap returns, unless the swap
+// waits for it: clears of all but one pixel's row and column, which the driver cannot drop.
+GLsync DrawLongFrame(const Window& window) {
+    const glm::ivec2 size = window.drawableSize();
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, size.x - 1, size.y - 1);
+    for (int i = 0; i < 400; ++i) {
+        glClearColor(static_cast<float>(i % 2), 0.4f, 0.6f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    return glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
+
+bool Signalled(GLsync sync) {
+    GLint status = GL_UNSIGNALED;
+    glGetSynciv(sync, GL_SYNC_STATUS, 1, nullptr, &status);
+    return status == GL_SIGNALED;
+}
+
+TEST(Window, AnOffscreenSwapReturnsOnceTheFrameBeforeIsDrawn) {
     const auto window = openOffscreen({});
     ASSERT_TRUE(window);
     // Nothing presents an offscreen frame: without the wait, queued frames pile up unbounded.
-    glClearColor(0.2f, 0.4f, 0.6f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    const GLsync drawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    const GLsync first = DrawLongFrame(*window);
     window->swap();
-    GLint status = GL_UNSIGNALED;
-    glGetSynciv(drawn, GL_SYNC_STATUS, 1, nullptr, &status);
-    glDeleteSync(drawn);
-    EXPECT_EQ(status, GL_SIGNALED);
+    const GLsync second = DrawLongFrame(*window);
+    window->swap();
+    EXPECT_TRUE(Signalled(first));
+    window->swap();
+    EXPECT_TRUE(Signalled(second));
+    glDeleteSync(first);
+    glDeleteSync(second);
 }
 
 TEST(Window, PollTurnsQueuedEventsIntoTheFrameAndF11TogglesFullscreen) {
