@@ -42,6 +42,7 @@ struct NavCylinder {
     glm::vec3 base{0.0f};
     float radius = 0.5f;
     float height = 1.0f;
+    bool operator==(const NavCylinder&) const = default;
 };
 
 // The most obstacles a navmesh is made to hold, and so the most a level may stand: each needs

@@ -30,16 +30,27 @@ void NavMeshObstacle::OnDestroy() {
     if (auto* module = scene().GetModule<NavigationModule>()) module->Unregister(*this);
 }
 
+NavCylinder NavMeshObstacle::Cut() const {
+    const Vec3 scale = glm::abs(transform().lossyScale());
+    return {transform().position(), radius * std::max(scale.x, scale.z), height * scale.y};
+}
+
 void NavMeshObstacle::Carve(NavWorld& world) {
     if (id_) return;
-    const Vec3 scale = glm::abs(transform().lossyScale());
+    const NavCylinder cut = Cut();
     try {
-        cutCentre_ = transform().position();
-        cutRadius_ = radius * std::max(scale.x, scale.z);
-        id_ = world.AddCylinder(cutCentre_, cutRadius_, height * scale.y);
+        TakeCut(world.AddCylinder(cut), cut);
     } catch (const NavError& e) {
+        cutCentre_ = cut.base;
+        cutRadius_ = cut.radius;
         scene().log().Error(std::string(e.what()) + " for '" + gameObject().name() + "'");
     }
+}
+
+void NavMeshObstacle::TakeCut(NavObstacleId id, const NavCylinder& cut) {
+    id_ = id;
+    cutCentre_ = cut.base;
+    cutRadius_ = cut.radius;
 }
 
 void NavMeshObstacle::Uncarve(NavWorld& world) {

@@ -29,7 +29,11 @@ class NavMeshObstacle : public Component {
     friend class NavigationModule;
 
     NavWorld* World() const;
+    // The cylinder carving it now would cut.
+    NavCylinder Cut() const;
     void Carve(NavWorld& world);
+    // A cut made for it, on a navmesh baked elsewhere, as Carve would have made it.
+    void TakeCut(NavObstacleId id, const NavCylinder& cut);
     void Uncarve(NavWorld& world);
 
     std::optional<NavObstacleId> id_;

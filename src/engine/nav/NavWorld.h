@@ -38,6 +38,9 @@ class NavWorld {
     // Dynamic obstacles: the cylinder stands on `base`; agents keep their radius away from it.
     // Changes reach the navmesh at the next Update (or UpdateObstacles).
     NavObstacleId AddCylinder(glm::vec3 base, float radius, float height);
+    NavObstacleId AddCylinder(const NavCylinder& c) {
+        return AddCylinder(c.base, c.radius, c.height);
+    }
     void Remove(NavObstacleId id);
     void UpdateObstacles();
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -19,27 +20,67 @@ NavigationModule::NavigationModule() = default;
 NavigationModule::~NavigationModule() = default;
 
 void NavigationModule::Bake(const NavBuildInput& input) {
-    Adopt(std::make_unique<NavWorld>(input));
+    Adopt({std::make_unique<NavWorld>(input), {}});
+}
+
+NavigationModule::Baked NavigationModule::BakeAndCut(const NavBuildInput& input,
+                                                     std::future<std::vector<NavCylinder>> cuts) {
+    Baked baked{std::make_unique<NavWorld>(input), {}};
+    for (const NavCylinder& cut : cuts.get()) {
+        try {
+            baked.ids.emplace_back(baked.world->AddCylinder(cut));
+        } catch (const NavError&) {
+            baked.ids.emplace_back();  // cut again when it arrives, where the error is logged
+        }
+    }
+    baked.world->UpdateObstacles();
+    return baked;
 }
 
 void NavigationModule::BakeInBackground(Scene& scene, NavBuildInput input, std::string what,
                                         std::function<void()> onBaked) {
     FinishBake(scene);
-    pending_ = std::async(std::launch::async, [input = std::move(input)] {
-        LowerThisThreadPriority();  // the frames drawn meanwhile come first
-        return std::make_unique<NavWorld>(input);
-    });
+    // Rebuilding the tiles round every tree and rock is most of a level's bake: done there too,
+    // the frame the navmesh arrives in has only what changed meanwhile left to cut. The
+    // obstacles are taken at the end of the frame, when the level that asked has woken whole.
+    cutsToSend_ = {};
+    cutsSent_ = false;
+    pending_ = std::async(std::launch::async,
+                          [input = std::move(input), cuts = cutsToSend_.get_future()]() mutable {
+                              LowerThisThreadPriority();  // the frames drawn meanwhile come first
+                              return BakeAndCut(input, std::move(cuts));
+                          });
     pendingSince_ = scene.time().frameCount;
     pendingWhat_ = std::move(what);
     onBaked_ = std::move(onBaked);
 }
 
+void NavigationModule::SendCuts() {
+    if (cutsSent_) return;
+    cutsSent_ = true;
+    pendingCuts_.clear();
+    std::vector<NavCylinder> cuts;
+    for (const Ref<NavMeshObstacle>& obstacle : obstacles_) {
+        if (!obstacle || !obstacle->isActiveAndEnabled()) continue;
+        pendingCuts_.push_back({obstacle, obstacle->Cut()});
+        cuts.push_back(pendingCuts_.back().cut);
+    }
+    cutsToSend_.set_value(std::move(cuts));
+}
+
+void NavigationModule::EndOfFrame(Scene&) {
+    SendCuts();
+}
+
 void NavigationModule::FinishBake(Scene& scene) {
     if (!pending_.valid()) return;
+    SendCuts();
     const std::function<void()> onBaked = std::move(onBaked_);
     onBaked_ = nullptr;
+    const std::vector<PendingCut> cuts = std::move(pendingCuts_);
+    pendingCuts_.clear();
     try {
-        Adopt(pending_.get());
+        Adopt(pending_.get(), cuts);
     } catch (const NavError& e) {
         Unload();
         scene.log().Error(std::string(e.what()) + " in " + pendingWhat_ +
@@ -49,12 +90,27 @@ void NavigationModule::FinishBake(Scene& scene) {
     if (onBaked) onBaked();
 }
 
-void NavigationModule::Adopt(std::unique_ptr<NavWorld> fresh) {
+void NavigationModule::Adopt(Baked baked, const std::vector<PendingCut>& cuts) {
     Unload();
-    world_ = std::move(fresh);
+    world_ = std::move(baked.world);
+    // A cut made with the bake is kept by its obstacle if it is still enabled and where it was;
+    // the others are taken out and the obstacle cut anew.
+    std::unordered_map<const NavMeshObstacle*, std::size_t> made;
+    for (std::size_t i = 0; i < baked.ids.size(); ++i)
+        if (baked.ids[i] && cuts[i].obstacle) made.emplace(cuts[i].obstacle.get(), i);
+    std::vector<bool> kept(baked.ids.size(), false);
     for (const Ref<NavMeshObstacle>& obstacle : obstacles_) {
-        if (obstacle && obstacle->isActiveAndEnabled()) obstacle->Carve(*world_);
+        if (!obstacle || !obstacle->isActiveAndEnabled()) continue;
+        const auto it = made.find(obstacle.get());
+        if (it != made.end() && !kept[it->second] && cuts[it->second].cut == obstacle->Cut()) {
+            obstacle->TakeCut(*baked.ids[it->second], cuts[it->second].cut);
+            kept[it->second] = true;
+        } else {
+            obstacle->Carve(*world_);
+        }
     }
+    for (std::size_t i = 0; i < baked.ids.size(); ++i)
+        if (baked.ids[i] && !kept[i]) world_->Remove(*baked.ids[i]);
     // Cut first, so that an agent standing where an obstacle is goes to its edge.
     world_->UpdateObstacles();
     for (const Ref<NavMeshAgent>& agent : agents_) {

@@ -11,12 +11,12 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneModule.h"
 #include "engine/nav/NavBuildInput.h"
+#include "engine/nav/NavWorld.h"
 
 namespace engine {
 
 class NavMeshAgent;
 class NavMeshObstacle;
-class NavWorld;
 
 // The scene's navigation: owns the level's NavWorld, keeps the agents and obstacles of the
 // scene on it, and in the navigation stage of the frame applies obstacle changes, moves the
@@ -33,7 +33,9 @@ class NavigationModule final : public SceneModule {
     // every active and enabled agent and obstacle on it. Throws NavError and keeps the previous
     // navmesh when the bake fails.
     void Bake(const NavBuildInput& input);
-    // Bakes on a thread of its own while the frames go on. The navmesh is put in place at the
+    // Bakes on a thread of its own while the frames go on, and cuts there the obstacles enabled
+    // at the end of this frame; those changed after are cut again when it arrives. The navmesh
+    // is put in place at the
     // navigation stage of the next frame, which waits for the bake if it is still running, so
     // it arrives in the same frame on every machine; `onBaked` runs right after. A bake that
     // fails logs one error naming `what` and leaves the scene without a navmesh. Starting
@@ -60,6 +62,7 @@ class NavigationModule final : public SceneModule {
     Vec3 NearestWalkablePoint(const Vec3& pos, float reach) const;
 
     void Navigate(Scene& scene, float deltaTime) override;
+    void EndOfFrame(Scene& scene) override;
 
   private:
     friend class NavMeshAgent;
@@ -72,11 +75,30 @@ class NavigationModule final : public SceneModule {
     void MoveObject(NavMeshAgent& agent, float deltaTime) const;
     Vec3 SlideRoundObstacle(const Vec3& from, const Vec3& offset, const Vec3& to) const;
 
-    void Adopt(std::unique_ptr<NavWorld> fresh);
+    // A navmesh with the cuts made for obstacles as they were when its bake started, in the
+    // order of `cuts` (none where a cut failed).
+    struct Baked {
+        std::unique_ptr<NavWorld> world;
+        std::vector<std::optional<NavObstacleId>> ids;
+    };
+    struct PendingCut {
+        Ref<NavMeshObstacle> obstacle;
+        NavCylinder cut;
+    };
+    static Baked BakeAndCut(const NavBuildInput& input, std::future<std::vector<NavCylinder>> cuts);
+    // Hands the running bake the obstacles to cut, once.
+    void SendCuts();
+    void Adopt(Baked baked, const std::vector<PendingCut>& cuts = {});
 
     std::unique_ptr<NavWorld> world_;
-    // A bake running on its own thread, the frame it was started in and what it is of.
-    std::future<std::unique_ptr<NavWorld>> pending_;
+    // A bake running on its own thread, the frame it was started in, what it is of and the
+    // obstacles it cuts.
+    std::future<Baked> pending_;
+    std::vector<PendingCut> pendingCuts_;
+    // Declared after the bake, so a module going with a bake that still waits for its cuts
+    // breaks this promise (ending the bake) before the bake is waited for.
+    std::promise<std::vector<NavCylinder>> cutsToSend_;
+    bool cutsSent_ = true;
     int pendingSince_ = 0;
     bool waitForBake_ = true;
     std::string pendingWhat_;
