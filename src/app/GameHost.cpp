@@ -5,6 +5,7 @@
 #include "data/check/ContentCheck.h"
 #include "engine/content/ContentError.h"
 #include "engine/graphics/GraphicsTypes.h"
+#include "engine/graphics/MergedGround.h"
 #include "engine/input/Input.h"
 #include "engine/nav/NavigationModule.h"
 #include "engine/runtime/Browser.h"
@@ -132,6 +133,12 @@ void GameHost::Step(float dt) {
         BuildScene();
         checked_ = false;
     }
+}
+
+void GameHost::PrepareAhead() {
+    if (!scene_) return;
+    for (engine::MergedGround* ground : scene_->FindObjectsOfType<engine::MergedGround>())
+        ground->Refresh();
 }
 
 void GameHost::CheckStartedGame() {

@@ -54,6 +54,9 @@ class GameHost {
     // Queued for the next frame; an error text when the action cannot be carried out.
     std::optional<std::string> Queue(const InputAction& action);
     void Step(float dt);
+    // Work the next frame would do first, done now to the same effect: the merged ground of a
+    // level instanced in this frame, made by a thread that loads instead of in a frame played.
+    void PrepareAhead();
     void Resize(int width, int height);
     // Holds the game clock still from the next frame on while `held` (the window minimised or
     // unfocused), giving back the game's own time scale after.

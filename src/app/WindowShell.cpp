@@ -120,6 +120,7 @@ class Shell {
         Render();
     }
     void Present() { window_.swap(); }
+    void WaitUntilDrawn() { window_.finish(); }
     // Describes the current frame, shows the one handed to the driver before it and hands this
     // one over. A driver drawing on threads of its own (a GPU, Mesa's software threads) draws a
     // frame while the game steps and describes the next, instead of after.
@@ -257,6 +258,7 @@ FirstFrame LoadFirstFrame(const HostFactory& makeHost, InputFeed& feed,
     first.sceneRenderer = MakeSceneRenderer();
     if (!first.sceneRenderer || !firstDt) return first;
     first.host->Step(feed.Before(*first.host, 0.0, *firstDt));
+    first.host->PrepareAhead();
     first.sceneRenderer->Build(first.host->scene(), first.frame);
     return first;
 }
@@ -291,6 +293,7 @@ WindowedRun RunWindowed(const HostFactory& makeHost, const Options& options,
     if (anyFrame) {
         shell->Draw(std::move(first.frame));
         shell->Present();
+        shell->WaitUntilDrawn();  // what the launch's figure counts to
         host.scene().log().Info("first frame drawn " +
                                 std::to_string(std::lround(MillisecondsSince(launched))) +
                                 " ms after launch");
@@ -304,7 +307,7 @@ WindowedRun RunWindowed(const HostFactory& makeHost, const Options& options,
         elapsed += dt;
         ++frames;
         shell->DrawAndShowLast();
-        // The second frame is where a slow start shows (the level's navmesh is still baking);
+        // The second frame is where a slow start shows (the level's navmesh arrives);
         // the sixtieth stands for the frames after.
         if (frames == 2 || frames == 60) {
             char line[64];

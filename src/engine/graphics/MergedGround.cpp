@@ -134,6 +134,7 @@ std::vector<MergedGround::Layer> MergedGround::Gather() {
 }
 
 void MergedGround::Refresh() {
+    if (!isActiveAndEnabled()) return;
     std::vector<Layer> layers = Gather();
     if (built_ && layers == layers_ && transform().worldVersion() == ownVersion_) return;
     Release();

@@ -29,6 +29,9 @@ class MergedGround : public MeshDataRenderer {
     std::size_t layerCount() const { return layers_.size(); }
     // Times the mesh was made.
     int builds() const { return builds_; }
+    // Makes the mesh again if a layer has changed since it was made: each frame, and ahead of
+    // one to the same effect (a level's ground made before its first frame is played).
+    void Refresh();
 
   protected:
     void Start() override { Refresh(); }
@@ -46,7 +49,6 @@ class MergedGround : public MeshDataRenderer {
         bool operator==(const Layer& other) const;
     };
 
-    void Refresh();
     std::vector<Layer> Gather();
     void Release();
 

@@ -34,11 +34,18 @@ struct GpuMesh {
 };
 
 struct GpuTexture {
-    GLuint id = 0;
-    std::uint32_t version = 0;
-    // The image's share of its texture, which is padded to powers of two.
-    glm::vec2 used{1.0f, 1.0f};
-    glm::ivec2 size{0};  // of the image last sent whole, when it needed no padding
+    struct Copy {
+        GLuint id = 0;
+        std::uint32_t version = 0;
+        // The image's share of its texture, which is padded to powers of two.
+        glm::vec2 used{1.0f, 1.0f};
+        glm::ivec2 size{0};  // of the image last sent whole, when it needed no padding
+    };
+    // An image that changes is kept twice and written in turns: the frame before, which the
+    // driver may still be drawing, reads the other copy, so a write never waits for it.
+    std::array<Copy, 2> copies;
+    std::size_t front = 0;  // the copy frames draw from
+    const Copy& shown() const { return copies[front]; }
 };
 
 struct WorldUniforms {
@@ -239,6 +246,9 @@ struct Renderer::Impl {
     void setUpQuadArray(GLuint vao);
     const GpuMesh& gpuMesh(MeshHandle handle, const RenderAssets& assets);
     GLuint gpuTexture(TextureHandle handle, const RenderAssets& assets);
+    // Into `copy`: `stored`, which is `image` or it padded to powers of two.
+    void sendWhole(GpuTexture::Copy& copy, const Image& image, const Image& stored,
+                   std::uint32_t version);
 
     bool isCounting() const { return active != &drawing; }
     // Counting adds every fragment up, so it always blends.
@@ -304,7 +314,8 @@ void Renderer::Impl::dropAssetCopies() {
         glDeleteBuffers(1, &m.indices);
     }
     for (const GpuTexture& t : textures)
-        glDeleteTextures(1, &t.id);
+        for (const GpuTexture::Copy& copy : t.copies)
+            glDeleteTextures(1, &copy.id);
     meshes.clear();
     textures.clear();
 }
@@ -366,9 +377,13 @@ const GpuMesh& Renderer::Impl::gpuMesh(MeshHandle handle, const RenderAssets& as
 GLuint Renderer::Impl::gpuTexture(TextureHandle handle, const RenderAssets& assets) {
     if (!handle) return white;
     if (textures.size() < handle.id) textures.resize(handle.id);
-    GpuTexture& gpu = textures[handle.id - 1];
+    GpuTexture& texture = textures[handle.id - 1];
     const std::uint32_t version = assets.textureVersion(handle);
-    if (gpu.version == version) return gpu.id != 0 ? gpu.id : white;
+    if (texture.shown().version == version)
+        return texture.shown().id != 0 ? texture.shown().id : white;
+    // The first image goes into the copy nothing has drawn from yet.
+    if (texture.shown().id != 0) texture.front = 1 - texture.front;
+    GpuTexture::Copy& gpu = texture.copies[texture.front];
     const Image& image = assets.texture(handle);
     // Only some rows changed (an atlas that was added to): send those.
     if (gpu.id != 0 && gpu.size == glm::ivec2(image.width, image.height)) {
@@ -382,16 +397,11 @@ GLuint Renderer::Impl::gpuTexture(TextureHandle handle, const RenderAssets& asse
             return gpu.id;
         }
     }
-    gpu.version = version;
-    gpu.size = glm::ivec2(0);
     if (image.width <= 0 || image.height <= 0) {
         glDeleteTextures(1, &gpu.id);
-        gpu.id = 0;
+        gpu = {.version = version};
         return white;
     }
-    if (gpu.id == 0) glGenTextures(1, &gpu.id);
-    glBindTexture(GL_TEXTURE_2D, gpu.id);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // Every texture is stored at power-of-two sizes: sampling then has one form for all of them
     // (a software rasteriser builds a shader variant per form, paid for in the first frame) and
     // older GPUs sample such textures fastest.
@@ -399,17 +409,31 @@ GLuint Renderer::Impl::gpuTexture(TextureHandle handle, const RenderAssets& asse
                       PowerOfTwoAtLeast(image.height) == image.height;
     const Image padded = fits ? Image{} : PadToPowerOfTwo(image);
     const Image& stored = fits ? image : padded;
+    GpuTexture::Copy& other = texture.copies[1 - texture.front];
+    const bool first = other.id == 0;
+    sendWhole(gpu, image, stored, version);
+    // The second copy too, the first time: made at the first change instead, it would be sent
+    // whole in a frame played.
+    if (first) sendWhole(other, image, stored, version);
+    return gpu.id;
+}
+
+void Renderer::Impl::sendWhole(GpuTexture::Copy& copy, const Image& image, const Image& stored,
+                               std::uint32_t version) {
+    if (copy.id == 0) glGenTextures(1, &copy.id);
+    glBindTexture(GL_TEXTURE_2D, copy.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, stored.width, stored.height, 0, GL_RGBA,
                  GL_UNSIGNED_BYTE, stored.rgba.data());
     ++stats.textureUploads;
-    gpu.used = {static_cast<float>(image.width) / stored.width,
-                static_cast<float>(image.height) / stored.height};
-    if (fits) gpu.size = {image.width, image.height};
+    copy.version = version;
+    copy.used = {static_cast<float>(image.width) / static_cast<float>(stored.width),
+                 static_cast<float>(image.height) / static_cast<float>(stored.height)};
+    copy.size = &image == &stored ? glm::ivec2(image.width, image.height) : glm::ivec2(0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    return gpu.id;
 }
 
 // A driver that draws on a thread of its own takes an upload only once every draw queued before
@@ -564,7 +588,8 @@ void Renderer::Impl::uploadOverlay(const RenderFrame& frame, const RenderAssets&
     overlayScratch.clear();
     for (const OverlayQuad& q : frame.overlay) {
         gpuTexture(q.texture, assets);  // uploaded first: its padding scales the quad's window
-        const glm::vec2 used = q.texture ? textures[q.texture.id - 1].used : glm::vec2(1.0f);
+        const glm::vec2 used =
+            q.texture ? textures[q.texture.id - 1].shown().used : glm::vec2(1.0f);
         const glm::vec2 half = q.size * 0.5f;
         const glm::vec4 shape(half, std::min(q.cornerRadius, std::min(half.x, half.y)),
                               q.radialFill);

@@ -139,7 +139,7 @@ TEST(KeptUi, ScreenTextsShownLaterFindTheirGlyphsReadyWorldTextsDoNot) {
         SceneRenderer renderer;
         RenderFrame frame;
         renderer.Build(s.w.scene, frame);
-        for (int i = 0; i < 10 && renderer.preparing(); ++i)
+        for (int i = 0; i < 200 && renderer.preparing(); ++i)
             renderer.Build(s.w.scene, frame);
         ASSERT_FALSE(renderer.preparing());
         const TextureHandle atlas = renderer.overlay().atlas().texture();

@@ -90,14 +90,24 @@ void SceneRenderer::QueueScreenTexts(const Scene& scene) {
     std::reverse(toPrepare_.begin(), toPrepare_.end());  // taken from the back, in scene order
 }
 
-// A few texts a frame: a whole scene's take a frame tens of milliseconds.
+// A few glyphs a frame: one takes about a tenth of a millisecond, a whole scene's texts some
+// hundreds.
 void SceneRenderer::PrepareSome() {
-    constexpr int kTextsPerFrame = 4;
-    for (int i = 0; i < kTextsPerFrame && !toPrepare_.empty(); ++i) {
+    constexpr int kGlyphsPerFrame = 4;
+    int budget = kGlyphsPerFrame;
+    while (!toPrepare_.empty()) {
         const auto& [size, text] = toPrepare_.back();
-        // A full atlas would start over for them: leave the rest to when they show.
-        if (!overlay_.Prepare(size, text)) toPrepare_.clear();
-        if (!toPrepare_.empty()) toPrepare_.pop_back();
+        switch (overlay_.Prepare(size, text, budget)) {
+            case UiOverlay::Prepared::All:
+                toPrepare_.pop_back();
+                break;
+            case UiOverlay::Prepared::OutOfBudget:
+                return;
+            case UiOverlay::Prepared::AtlasFull:
+                // It would start over for them: the rest is left to when they show.
+                toPrepare_.clear();
+                return;
+        }
     }
 }
 

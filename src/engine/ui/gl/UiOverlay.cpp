@@ -10,6 +10,10 @@
 namespace engine {
 namespace {
 
+std::uint64_t GlyphKey(int pixelSize, char32_t codePoint) {
+    return (static_cast<std::uint64_t>(pixelSize) << 32) | codePoint;
+}
+
 float Length(Vec2 v) {
     return std::sqrt(glm::dot(v, v));
 }
@@ -93,13 +97,18 @@ int UiOverlay::RasterSize(int wanted, bool projected) {
     return fixed;
 }
 
-bool UiOverlay::Prepare(float fontSize, std::string_view text) {
+UiOverlay::Prepared UiOverlay::Prepare(float fontSize, std::string_view text, int& budget) {
     const int wanted = static_cast<int>(std::lround(fontSize));
-    if (wanted < 1) return true;
+    if (wanted < 1) return Prepared::All;
     const int pixelSize = RasterSize(wanted, false);
-    for (std::size_t at = 0; at < text.size();)
-        if (!GlyphOf(pixelSize, NextCodePoint(text, at), {})) return false;
-    return true;
+    for (std::size_t at = 0; at < text.size();) {
+        const char32_t codePoint = NextCodePoint(text, at);
+        if (glyphs_.contains(GlyphKey(pixelSize, codePoint))) continue;
+        if (budget <= 0) return Prepared::OutOfBudget;
+        --budget;
+        if (!MakeGlyph(pixelSize, codePoint)) return Prepared::AtlasFull;
+    }
+    return Prepared::All;
 }
 
 void UiOverlay::Append(const UiDrawList& list, std::vector<OverlayQuad>& overlay) {
@@ -312,9 +321,7 @@ const UiAtlas::Region* UiOverlay::ShapeRegion(const std::string& sprite) {
 
 const UiOverlay::Glyph* UiOverlay::GlyphOf(int pixelSize, char32_t codePoint,
                                            const Prefetch& also) {
-    const auto key = [codePoint](int size) {
-        return (static_cast<std::uint64_t>(size) << 32) | codePoint;
-    };
+    const auto key = [codePoint](int size) { return GlyphKey(size, codePoint); };
     const auto found = glyphs_.find(key(pixelSize));
     if (found != glyphs_.end()) return &found->second;
     const Glyph* glyph = MakeGlyph(pixelSize, codePoint);
@@ -328,7 +335,7 @@ const UiOverlay::Glyph* UiOverlay::GlyphOf(int pixelSize, char32_t codePoint,
 }
 
 const UiOverlay::Glyph* UiOverlay::MakeGlyph(int pixelSize, char32_t codePoint) {
-    const std::uint64_t key = (static_cast<std::uint64_t>(pixelSize) << 32) | codePoint;
+    const std::uint64_t key = GlyphKey(pixelSize, codePoint);
     const Font& font = FontOfSize(pixelSize);
     Glyph glyph;
     if (const auto placement = font.placement(codePoint)) {

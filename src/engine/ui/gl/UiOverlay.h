@@ -56,10 +56,11 @@ class UiOverlay {
     // world canvas, seen through the same camera and viewport) adds the quads it added last.
     void Append(const std::vector<const UiCanvasDraw*>& canvases, const Mat4& viewProjection,
                 Vec2 viewport, std::vector<OverlayQuad>& overlay);
+    enum class Prepared { All, OutOfBudget, AtlasFull };
     // Rasterises the glyphs of `text` at the pixel size a screen text of `fontSize` output
-    // pixels is drawn at, unless it has them: a text shown later finds them ready. False when
-    // the atlas has no room left (nothing starts over for it).
-    bool Prepare(float fontSize, std::string_view text);
+    // pixels is drawn at, unless it has them: a text shown later finds them ready. At most
+    // `budget` new ones, counted off it. A full atlas stops it (nothing starts over for it).
+    Prepared Prepare(float fontSize, std::string_view text, int& budget);
     // Canvases the last Append laid out afresh rather than taking their kept quads.
     int laidOut() const { return laidOut_; }
 
