@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -255,6 +256,50 @@ TEST_F(NavScene, ComponentsMadeBeforeTheBakeJoinIt) {
     // Pushed out of the obstacle's cut (2 + 0.4 around its axis).
     EXPECT_GT(glm::distance(agent.transform().position(), Vec3(0, 0, 0)), 2.2f);
     EXPECT_LT(nav.MoveAlongSurface({0, 0, 25}, {0, 0, 10}).z, kHalfSize);
+}
+
+// The bake takes the obstacles enabled when its frame ends and cuts them on its own thread;
+// when it arrives, the navmesh holds the obstacles as they are then, whatever changed between.
+TEST_F(NavScene, ABackgroundBakeArrivesCutRoundTheObstaclesAsTheyAreThen) {
+    const Vec3 a{-10, 0, -10}, b{10, 0, 10};
+    struct Case {
+        const char* name;
+        std::function<void(NavMeshObstacle&)> beforeFrameEnds, afterFrameEnds;
+        bool cutAtA, cutAtB;
+    };
+    const auto nothing = [](NavMeshObstacle&) {};
+    const auto off = [](NavMeshObstacle& o) { o.gameObject().SetActive(false); };
+    const auto on = [](NavMeshObstacle& o) { o.gameObject().SetActive(true); };
+    const auto toB = [b](NavMeshObstacle& o) { o.transform().SetPosition(b); };
+    const Case cases[] = {
+        {"left alone", nothing, nothing, true, false},
+        {"switched off in the bake's frame", off, nothing, false, false},
+        {"switched off after", nothing, off, false, false},
+        {"switched off and on again", off, on, true, false},
+        {"moved in the bake's frame", toB, nothing, false, true},
+        {"moved after", nothing, toB, false, true},
+    };
+    // Cut: the nearest point of the navmesh lies outside the obstacle's radius.
+    const auto cut = [this](Vec3 at) {
+        const auto nearest = nav.world()->NearestPoint(at);
+        return !nearest || Flat(*nearest, at) > 1.0f;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        nav.Unload();
+        NavMeshObstacle& plug = Obstacle(a, 1.0f);
+        nav.BakeInBackground(scene, WalledIsland(), "test island");
+        c.beforeFrameEnds(plug);
+        nav.EndOfFrame(scene);
+        c.afterFrameEnds(plug);
+        nav.FinishBake(scene);
+        ASSERT_NE(nav.world(), nullptr);
+        EXPECT_EQ(cut(a), c.cutAtA);
+        EXPECT_EQ(cut(b), c.cutAtB);
+        EXPECT_EQ(plug.isCarving(), c.cutAtA || c.cutAtB);
+        scene.Destroy(plug.gameObject());
+        scene.Step(kFrame);
+    }
 }
 
 TEST_F(NavScene, DestroyedAgentLeavesTheCrowd) {

@@ -313,6 +313,30 @@ TEST_F(OffscreenRender, OverlayQuadsSitInPixelsFromTheBottomLeft) {
     EXPECT_EQ(renderer_->stats().textureUploads, 0) << "nothing changed, nothing sent";
 }
 
+TEST_F(OffscreenRender, ATextureChangedFrameAfterFrameShowsEveryChangeSoFar) {
+    // Four black rows, drawn 80 pixels high: each row a band of 20. A changed texture is written
+    // into the copy the frame before did not draw from, which then lags two changes behind.
+    const TextureHandle tex = assets_.addTexture(Image{1, 4, std::vector<std::uint8_t>(16, 0)});
+    frame_.overlay = {{.position = {20, 20}, .size = {40, 80}, .texture = tex}};
+    draw();
+    const std::uint8_t colours[4][4] = {
+        {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
+    for (int row = 0; row < 4; ++row) {
+        SCOPED_TRACE("row " + std::to_string(row));
+        assets_.setTextureRows(tex, row, 1, colours[row]);
+        const Image image = draw();
+        for (int shown = 0; shown < 4; ++shown) {
+            // Image rows run from the top: row 0 is the band at 80..100. Filtering blends a
+            // little of the next row in.
+            const Rgb at = pixel(image, {40.0f, 90.0f - 20.0f * static_cast<float>(shown)});
+            const bool changed = shown <= row;
+            EXPECT_NEAR(at.r, changed ? colours[shown][0] : 0, 16) << "band of row " << shown;
+            EXPECT_NEAR(at.g, changed ? colours[shown][1] : 0, 16) << "band of row " << shown;
+            EXPECT_NEAR(at.b, changed ? colours[shown][2] : 0, 16) << "band of row " << shown;
+        }
+    }
+}
+
 TEST_F(OffscreenRender, ATurnedOverlayQuadTurnsAboutItsCentre) {
     // 60 x 10 lying, turned a quarter: it stands 10 wide and 60 high round (100, 100).
     frame_.overlay = {
