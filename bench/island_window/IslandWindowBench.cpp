@@ -1,7 +1,7 @@
 // Windowed frames of the real island (540 x 960, offscreen Mesa software GL) as the game's window
 // loop draws them: a step, the frame described, the swap that shows the frame before it (and
-// waits for it to be drawn), and the frame submitted; next to a bare window that only clears
-// and swaps, in the same run and window:
+// waits for the one before that to be drawn), and the frame submitted; next to a bare window that
+// only clears and swaps, in the same run and window:
 //   - real time per frame, and CPU time of the whole process per frame (the rasteriser's
 //     threads included), and for the bare window and the start view that of the driver's GL
 //     thread and of its rasteriser threads;
@@ -384,7 +384,7 @@ void BM_IslandPlayRun(benchmark::State& state, Gl& gl) {
         state.counters["texture_uploads"] = static_cast<double>(uploads.uploads);
         state.counters["uploads_nothing_new"] = static_cast<double>(uploads.unexplained);
         // The slowest frames, by stage, with what they and the frame before handed over (the
-        // swap waits for the frame before to be drawn); then those where the game's own work
+        // swap waits for the frame before that to be drawn); then those where the game's own work
         // (step, build, submit) took longest.
         const auto own = [&](std::size_t i) {
             return stages[i].step + stages[i].build + stages[i].submit;
