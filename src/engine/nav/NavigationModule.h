@@ -35,11 +35,10 @@ class NavigationModule final : public SceneModule {
     void Bake(const NavBuildInput& input);
     // Bakes on a thread of its own while the frames go on, and cuts there the obstacles enabled
     // at the end of this frame; those changed after are cut again when it arrives. The navmesh
-    // is put in place at the
-    // navigation stage of the next frame, which waits for the bake if it is still running, so
-    // it arrives in the same frame on every machine; `onBaked` runs right after. A bake that
-    // fails logs one error naming `what` and leaves the scene without a navmesh. Starting
-    // another bake first waits for the one running.
+    // is put in place at the navigation stage of the next frame, which waits for the bake if it
+    // is still running, so it arrives in the same frame on every machine; `onBaked` runs right
+    // after. A bake that fails logs one error naming `what` and leaves the scene without a
+    // navmesh. Starting another bake first waits for the one running.
     void BakeInBackground(Scene& scene, NavBuildInput input, std::string what,
                           std::function<void()> onBaked = {});
     bool baking() const { return pending_.valid(); }
@@ -75,8 +74,8 @@ class NavigationModule final : public SceneModule {
     void MoveObject(NavMeshAgent& agent, float deltaTime) const;
     Vec3 SlideRoundObstacle(const Vec3& from, const Vec3& offset, const Vec3& to) const;
 
-    // A navmesh with the cuts made for obstacles as they were when its bake started, in the
-    // order of `cuts` (none where a cut failed).
+    // A navmesh with the cuts made for the obstacles as they were at the end of the frame its
+    // bake started in, in the order they were sent (none where a cut failed).
     struct Baked {
         std::unique_ptr<NavWorld> world;
         std::vector<std::optional<NavObstacleId>> ids;

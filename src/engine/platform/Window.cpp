@@ -103,10 +103,6 @@ WindowEvents Window::pollEvents() {
 void Window::swap() {
     SDL_GL_SwapWindow(window_.get());
     if (!offscreen_) return;
-    if (getenv("FINISH")) {
-        glFinish();
-        return;
-    }
     GLsync shown = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     if (drawing_ != nullptr) {
         constexpr GLuint64 kSecond = 1'000'000'000;
