@@ -12,10 +12,11 @@
 //     world's opaque pass, what blends over it, the overlay, and the ground layers alone.
 // The start view stands still; the walk drags the joystick round circles across the island.
 // The play run is a first play by a bot (chopping, mining, two deliveries), each frame timed on
-// its own: its median and worst frame. The long walk goes round the island's lighthouses for ten
-// minutes of game time and reports the memory held at its start and end.
-// The GL is set up as the game's window sets it up (Mesa's GL thread on unless the environment
-// says otherwise). Build Release for meaningful figures.
+// its own: its median and worst frame, next to those of the bare window and the start view over
+// as many frames (their work never changes, so their spread is the machine's). The long walk goes
+// round the island's lighthouses for ten minutes of game time and reports the memory held at its
+// start and end. The GL is set up as the game's window sets it up (Mesa's GL thread on unless the
+// environment says otherwise). Build Release for meaningful figures.
 #include <GLES3/gl3.h>
 #include <time.h>
 #include <unistd.h>
@@ -51,6 +52,8 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kWarmUpFrames = 120;
+// About as many frames as the play run draws, so that the spreads compare like with like.
+constexpr int kSpreadFrames = 3600;
 
 double ProcessSeconds() {
     timespec t{};
@@ -198,6 +201,27 @@ struct UploadWatch {
     }
 };
 
+// Each frame's real time in milliseconds, and how they spread: a frame whose work never changes
+// (the bare window, the start view) shows how far the machine alone moves a frame, next to the
+// play run's spread.
+struct FrameSpread {
+    std::vector<double> ms;
+    double started = 0.0;
+
+    void Start() { started = Now(); }
+    void Stop() { ms.push_back((Now() - started) * 1e3); }
+    void Report(benchmark::State& state) const {
+        std::vector<double> sorted = ms;
+        std::sort(sorted.begin(), sorted.end());
+        if (sorted.empty()) return;
+        const double median = sorted[sorted.size() / 2];
+        state.counters["median_ms"] = median;
+        state.counters["p99_ms"] = sorted[sorted.size() * 99 / 100];
+        state.counters["worst_ms"] = sorted.back();
+        state.counters["worst_over_median"] = median > 0.0 ? sorted.back() / median : 0.0;
+    }
+};
+
 void ReportStages(benchmark::State& state, const Stages& stages) {
     const double frames = static_cast<double>(state.iterations());
     state.counters["step_ms"] = stages.step / frames * 1e3;
@@ -248,13 +272,22 @@ void ReportFragments(benchmark::State& state, Gl& gl, Island& island) {
 
 void BM_BareWindowFrame(benchmark::State& state, Gl& gl) {
     glClearColor(0.1f, 0.2f, 0.3f, 1.0f);
-    const DriverSeconds driver0 = DriverThreadSeconds();
-    const double cpu0 = ProcessSeconds();
-    for (auto _ : state) {
+    // Warmed up as the island is, so that its spread counts no first frames.
+    for (int i = 0; i < kWarmUpFrames; ++i) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         gl.window.swap();
     }
+    const DriverSeconds driver0 = DriverThreadSeconds();
+    const double cpu0 = ProcessSeconds();
+    FrameSpread spread;
+    for (auto _ : state) {
+        spread.Start();
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        gl.window.swap();
+        spread.Stop();
+    }
     Report(state, ProcessSeconds() - cpu0, {}, {});
+    spread.Report(state);
     ReportDriver(state, driver0);
 }
 
@@ -264,11 +297,15 @@ void BM_IslandStartViewFrame(benchmark::State& state, Gl& gl) {
     island.stages = {};
     const DriverSeconds driver0 = DriverThreadSeconds();
     const double cpu0 = ProcessSeconds();
+    FrameSpread spread;
     for (auto _ : state) {
+        spread.Start();
         island.Draw(gl);
+        spread.Stop();
         uploads.uploads += gl.renderer.stats().textureUploads;
     }
     Report(state, ProcessSeconds() - cpu0, uploads, gl.renderer.stats());
+    spread.Report(state);
     ReportDriver(state, driver0);
     ReportStages(state, island.stages);
     ReportFragments(state, gl, island);
@@ -343,16 +380,17 @@ void ListSlowest(const std::vector<double>& times, const std::vector<Stages>& st
 void BM_IslandPlayRun(benchmark::State& state, Gl& gl) {
     for (auto _ : state) {
         Island island(gl);
-        std::vector<double> times;
+        FrameSpread spread;
+        const std::vector<double>& times = spread.ms;
         std::vector<Stages> stages;
         std::vector<engine::RenderStats> drawn;  // what each frame handed to the driver
         UploadWatch uploads;
         uploads.last = UiLook(island.host->scene());
         auto frame = [&] {
             const Stages before = island.stages;
-            const double t0 = Now();
+            spread.Start();
             island.Draw(gl);
-            times.push_back((Now() - t0) * 1e3);
+            spread.Stop();
             const Stages& after = island.stages;
             stages.push_back({after.step - before.step, after.build - before.build,
                               after.submit - before.submit, after.swap - before.swap});
@@ -370,17 +408,10 @@ void BM_IslandPlayRun(benchmark::State& state, Gl& gl) {
         // A minute of play at the least: chopping on.
         bot.Gather("Wood", [](const nlohmann::json& s) { return s["time"].get<double>() >= 60.0; });
         const auto d = bot.Dump();
-        std::vector<double> sorted = times;
-        std::sort(sorted.begin(), sorted.end());
-        const double median = sorted.empty() ? 0.0 : sorted[sorted.size() / 2];
-        const double worst = sorted.empty() ? 0.0 : sorted.back();
+        spread.Report(state);
         state.counters["frames"] = static_cast<double>(times.size());
         state.counters["game_s"] = d["time"].get<double>();
         state.counters["deliveries"] = deliveries;
-        state.counters["median_ms"] = median;
-        state.counters["p99_ms"] = sorted.empty() ? 0.0 : sorted[sorted.size() * 99 / 100];
-        state.counters["worst_ms"] = worst;
-        state.counters["worst_over_median"] = median > 0.0 ? worst / median : 0.0;
         state.counters["texture_uploads"] = static_cast<double>(uploads.uploads);
         state.counters["uploads_nothing_new"] = static_cast<double>(uploads.unexplained);
         // The slowest frames, by stage, with what they and the frame before handed over (the
@@ -487,11 +518,13 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("BareWindowFrame",
                                  [&](benchmark::State& s) { BM_BareWindowFrame(s, gl); })
         ->UseRealTime()
-        ->Unit(benchmark::kMillisecond);
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(kSpreadFrames);
     benchmark::RegisterBenchmark("IslandStartViewFrame",
                                  [&](benchmark::State& s) { BM_IslandStartViewFrame(s, gl); })
         ->UseRealTime()
-        ->Unit(benchmark::kMillisecond);
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(kSpreadFrames);
     benchmark::RegisterBenchmark("IslandWalkFrame",
                                  [&](benchmark::State& s) { BM_IslandWalkFrame(s, gl); })
         ->UseRealTime()

@@ -92,7 +92,7 @@ void RenderAssets::setTexture(TextureHandle handle, Image image) {
     VersionedImage& entry = textures_[slot(textures_, handle.id, "texture")];
     entry.image = std::move(image);
     ++entry.version;
-    entry.wholeAt = entry.version;
+    entry.rowsFrom = entry.version;
     entry.rowChanges.clear();
 }
 
@@ -109,12 +109,11 @@ void RenderAssets::setTextureRows(TextureHandle handle, int firstRow, int rowCou
     std::memcpy(image.pixel(0, firstRow), rgba,
                 static_cast<std::size_t>(rowCount) * image.width * 4);
     ++entry.version;
-    // A long history is no use: past it the whole image goes again.
+    // The recent changes are enough: a copy further behind is sent whole.
     constexpr std::size_t kKeptChanges = 64;
     if (entry.rowChanges.size() >= kKeptChanges) {
-        entry.rowChanges.clear();
-        entry.wholeAt = entry.version;
-        return;
+        entry.rowChanges.erase(entry.rowChanges.begin());
+        ++entry.rowsFrom;
     }
     entry.rowChanges.push_back({firstRow, rowCount});
 }
@@ -122,11 +121,11 @@ void RenderAssets::setTextureRows(TextureHandle handle, int firstRow, int rowCou
 std::optional<RenderAssets::RowRange> RenderAssets::changedRowsSince(TextureHandle handle,
                                                                      std::uint32_t version) const {
     const VersionedImage& entry = textures_[slot(textures_, handle.id, "texture")];
-    if (version < entry.wholeAt || version >= entry.version) return std::nullopt;
-    // rowChanges[k] made version wholeAt + 1 + k.
+    if (version < entry.rowsFrom || version >= entry.version) return std::nullopt;
+    // rowChanges[k] made version rowsFrom + 1 + k.
     int first = entry.image.height;
     int end = 0;
-    for (std::size_t k = version - entry.wholeAt; k < entry.rowChanges.size(); ++k) {
+    for (std::size_t k = version - entry.rowsFrom; k < entry.rowChanges.size(); ++k) {
         first = std::min(first, entry.rowChanges[k].first);
         end = std::max(end, entry.rowChanges[k].first + entry.rowChanges[k].count);
     }

@@ -63,8 +63,9 @@ class RenderAssets {
     struct VersionedImage {
         Image image;
         std::uint32_t version = 1;
-        // Rows changed by each version after `wholeAt`, the last that replaced the whole image.
-        std::uint32_t wholeAt = 1;
+        // Rows changed by each version after `rowsFrom`: the last that replaced the whole image,
+        // or the oldest the kept history reaches back to.
+        std::uint32_t rowsFrom = 1;
         std::vector<RowRange> rowChanges;
     };
     std::vector<NamedMesh> meshes_;

@@ -119,7 +119,7 @@ TEST(KeptUi, ScreenTextsShownLaterFindTheirGlyphsReadyWorldTextsDoNot) {
     struct Case {
         const char* name;
         std::function<void(Shop&, UiText&)> apply;
-        bool atlasSent;
+        bool glyphsAddedThen;
     };
     const Case cases[] = {
         {"a window opened", [](Shop&, UiText& claim) { claim.gameObject().SetActive(true); },
@@ -139,15 +139,21 @@ TEST(KeptUi, ScreenTextsShownLaterFindTheirGlyphsReadyWorldTextsDoNot) {
         SceneRenderer renderer;
         RenderFrame frame;
         renderer.Build(s.w.scene, frame);
+        const TextureHandle atlas = renderer.overlay().atlas().texture();
+        const std::uint32_t shown = renderer.assets().textureVersion(atlas);
+        const std::uint32_t added = renderer.overlay().atlas().added();
         for (int i = 0; i < 200 && renderer.preparing(); ++i)
             renderer.Build(s.w.scene, frame);
         ASSERT_FALSE(renderer.preparing());
-        const TextureHandle atlas = renderer.overlay().atlas().texture();
-        const std::uint32_t before = renderer.assets().textureVersion(atlas);
+        EXPECT_GT(renderer.overlay().atlas().added(), added) << "glyphs made ahead";
+        EXPECT_EQ(renderer.assets().textureVersion(atlas), shown)
+            << "nothing new shown, nothing sent";
+        const std::uint32_t ready = renderer.overlay().atlas().added();
         const std::size_t quads = frame.overlay.size();
         c.apply(s, claim);
         renderer.Build(s.w.scene, frame);
         EXPECT_NE(frame.overlay.size(), quads) << "the change shows";
-        EXPECT_EQ(renderer.assets().textureVersion(atlas) != before, c.atlasSent);
+        EXPECT_EQ(renderer.overlay().atlas().added() != ready, c.glyphsAddedThen);
+        EXPECT_NE(renderer.assets().textureVersion(atlas), shown) << "with its glyphs";
     }
 }

@@ -75,3 +75,27 @@ TEST(RenderAssets, ChangedRowsSinceAVersionCoverEveryRowChangeAfterIt) {
     EXPECT_FALSE(assets.changedRowsSince(t, afterFirst));
     EXPECT_THROW(assets.setTextureRows(t, 7, 2, rows.data()), std::out_of_range);
 }
+
+// An atlas added to all game long: a copy a change or two behind still gets only rows, however
+// many changes came before; only one far behind goes whole.
+TEST(RenderAssets, ALongHistoryOfRowChangesStillAnswersForRecentVersions) {
+    RenderAssets assets;
+    const TextureHandle t = assets.addTexture(Image{2, 8, std::vector<std::uint8_t>(64, 0)});
+    const std::uint32_t start = assets.textureVersion(t);
+    const std::vector<std::uint8_t> row(2 * 4, 7);
+    for (int i = 0; i < 650; ++i)
+        assets.setTextureRows(t, i % 8, 1, row.data());
+    const std::uint32_t now = assets.textureVersion(t);
+    struct Case {
+        std::uint32_t since;
+        int first, count;
+    };
+    // The last changes were rows 1 (i = 649) and 0.
+    for (const Case c : {Case{now - 1, 1, 1}, Case{now - 2, 0, 2}}) {
+        const auto range = assets.changedRowsSince(t, c.since);
+        ASSERT_TRUE(range) << now - c.since << " changes behind";
+        EXPECT_EQ(range->first, c.first);
+        EXPECT_EQ(range->count, c.count);
+    }
+    EXPECT_FALSE(assets.changedRowsSince(t, start)) << "too far behind to tell";
+}

@@ -11,8 +11,10 @@ constexpr int kWhiteSide = 4;
 
 UiAtlas::UiAtlas(RenderAssets& assets) : assets_(assets) {
     pixels_ = Image{kSize, kSize, std::vector<std::uint8_t>(std::size_t(kSize) * kSize * 4, 0)};
-    texture_ = assets_.addTexture(pixels_);
     Clear();
+    // Plain quads draw from the white block before anything else is added.
+    texture_ = assets_.addTexture(pixels_);
+    whole_ = false;
 }
 
 UiAtlas::~UiAtlas() {
@@ -44,7 +46,8 @@ std::optional<UiAtlas::Region> UiAtlas::Add(const Image& image) {
     Blit(image, shelfX_ + kBorder, shelfY_ + kBorder);
     const Vec2 min(static_cast<float>(shelfX_ + kBorder), static_cast<float>(shelfY_ + kBorder));
     const Region region{min / float(kSize),
-                        (min + Vec2(float(image.width), float(image.height))) / float(kSize)};
+                        (min + Vec2(float(image.width), float(image.height))) / float(kSize),
+                        ++serial_};
     if (dirtyEnd_ <= dirtyFirst_) {
         dirtyFirst_ = shelfY_;
         dirtyEnd_ = shelfY_ + h;
@@ -79,7 +82,13 @@ void UiAtlas::Publish() {
     }
     whole_ = false;
     dirtyFirst_ = dirtyEnd_ = 0;
+    publishedSerial_ = serial_;
     ++publishCount_;
+}
+
+void UiAtlas::PublishUsed() {
+    if (used_) Publish();
+    used_ = false;
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "engine/core/Math.h"
@@ -11,7 +12,8 @@ namespace engine {
 // One texture that the overlay's sprites, glyphs and plain white all come from, so that a canvas
 // draws in one batch. Images are packed in shelves, each with a one-pixel border copied from its
 // own edge, so linear filtering at an edge reads what a texture of its own would. The pixels go
-// to the renderer only in frames that added something.
+// to the renderer only in frames that draw something added since they last went: images added
+// ahead (glyphs made before their text shows) wait, and go with the first frame that needs one.
 class UiAtlas {
   public:
     static constexpr int kSize = 1024;
@@ -20,6 +22,7 @@ class UiAtlas {
     struct Region {
         Vec2 min{0.0f};
         Vec2 max{0.0f};
+        std::uint32_t serial = 0;  // counts the images added, from 1
         Vec2 At(Vec2 unit) const { return min + unit * (max - min); }
     };
 
@@ -37,8 +40,14 @@ class UiAtlas {
     void Clear();
     // Hands the pixels to the renderer when they changed since the last time.
     void Publish();
+    // The frame draws from the region: PublishUsed then sends it if it has not gone yet.
+    void Use(const Region& region) { used_ = used_ || region.serial > publishedSerial_; }
+    // Publishes when a region used since the last time was added after it; forgets the uses.
+    void PublishUsed();
     // Times the pixels were handed over.
     int publishCount() const { return publishCount_; }
+    // Images added so far.
+    std::uint32_t added() const { return serial_; }
 
   private:
     void Blit(const Image& image, int x, int y);
@@ -54,6 +63,9 @@ class UiAtlas {
     int dirtyFirst_ = 0;  // else the rows [dirtyFirst_, dirtyEnd_) did
     int dirtyEnd_ = 0;
     int publishCount_ = 0;
+    std::uint32_t serial_ = 0;           // of the last image added
+    std::uint32_t publishedSerial_ = 0;  // of the last image handed over
+    bool used_ = false;
 };
 
 }  // namespace engine

@@ -119,7 +119,7 @@ void UiOverlay::Append(const UiDrawList& list, std::vector<OverlayQuad>& overlay
         StartOver();
         AppendAll(list, overlay);
     }
-    atlas_.Publish();
+    atlas_.PublishUsed();
 }
 
 bool UiOverlay::AppendAll(const UiDrawList& list, std::vector<OverlayQuad>& overlay) {
@@ -159,7 +159,7 @@ void UiOverlay::Append(const std::vector<const UiCanvasDraw*>& canvases, const M
         if (!laid.world) overlay.insert(overlay.end(), laid.quads.begin(), laid.quads.end());
     }
     std::erase_if(laid_, [](const auto& entry) { return !entry.second.seen; });
-    atlas_.Publish();
+    atlas_.PublishUsed();
 }
 
 bool UiOverlay::LayOutAll(const std::vector<const UiCanvasDraw*>& canvases,
@@ -236,6 +236,7 @@ bool UiOverlay::AppendImage(const UiDrawItem& item, std::vector<OverlayQuad>& ov
         q.cornerRadius = SpriteShapes::PanelCornerRadius(box.size / scale) * scale;
     } else if (item.sprite != "white") {
         if (const UiAtlas::Region* region = ShapeRegion(item.sprite)) {
+            atlas_.Use(*region);
             q.uvMin = region->At({window.min.x, 1.0f - window.max().y});
             q.uvMax = region->At({window.max().x, 1.0f - window.min.y});
         } else {
@@ -305,6 +306,7 @@ bool UiOverlay::AppendText(const UiDrawItem& item, std::vector<OverlayQuad>& ove
         q.texture = atlas_.texture();
         q.uvMin = p.glyph->region.min;
         q.uvMax = p.glyph->region.max;
+        atlas_.Use(p.glyph->region);
         overlay.push_back(q);
     }
     return fitted;
@@ -326,8 +328,11 @@ const UiOverlay::Glyph* UiOverlay::GlyphOf(int pixelSize, char32_t codePoint,
     if (found != glyphs_.end()) return &found->second;
     const Glyph* glyph = MakeGlyph(pixelSize, codePoint);
     if (!glyph) return nullptr;
+    // They go with the glyph wanted now, so that moving the camera on later sends nothing.
     auto prefetch = [&](int size) {
-        if (size >= 1 && !glyphs_.contains(key(size))) MakeGlyph(size, codePoint);
+        if (size < 1 || glyphs_.contains(key(size))) return;
+        if (const Glyph* near = MakeGlyph(size, codePoint); near && near->ink)
+            atlas_.Use(near->region);
     };
     for (const int size : kWorldTextSizes)
         if (size >= also.from && size <= also.to) prefetch(size);

@@ -60,6 +60,7 @@ class UiOverlay {
     // Rasterises the glyphs of `text` at the pixel size a screen text of `fontSize` output
     // pixels is drawn at, unless it has them: a text shown later finds them ready. At most
     // `budget` new ones, counted off it. A full atlas stops it (nothing starts over for it).
+    // They are sent with the first frame that draws one of them, not before.
     Prepared Prepare(float fontSize, std::string_view text, int& budget);
     // Canvases the last Append laid out afresh rather than taking their kept quads.
     int laidOut() const { return laidOut_; }
