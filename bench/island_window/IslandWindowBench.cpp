@@ -431,12 +431,14 @@ void BM_IslandPlayRun(benchmark::State& state, Gl& gl) {
 }
 
 // Round the lighthouses and back for ten minutes of game time: what the process holds at the
-// start (after the island's first frames) and at the end. A finished quest's window, which holds
-// the game still, is claimed as it shows.
+// start (after the island's first frames) and at the end. A window that holds the game still (a
+// finished quest, a tool picked up) is claimed as it shows.
 void BM_IslandLongWalkMemory(benchmark::State& state, Gl& gl) {
     constexpr double kGameSeconds = 10 * 60;
     constexpr long kFrameCap = 2 * 60 * 60 * 60;
-    const std::string claim = "QuestClaimCanvas/ClaimWindow/Box/ClaimButton2";
+    // The windows that hold the game still until claimed: a finished quest, a tool picked up.
+    const std::set<std::string> claims = {"QuestClaimCanvas/ClaimWindow/Box/ClaimButton2",
+                                          "ItemCanvas/ItemWindow/ClaimButton"};
     const float stops[][2] = {{0, -50}, {36, -24}, {-1, -8}, {-1, 16}, {40, 32},
                               {-1, 16}, {-16, 46}, {-40, 2}, {-1, -8}};
     for (auto _ : state) {
@@ -455,10 +457,20 @@ void BM_IslandLongWalkMemory(benchmark::State& state, Gl& gl) {
             scene = &island.host->scene();
             if (scene->time().time - startTime >= kGameSeconds) break;
             if (frame % 30 == 0) {
-                bool claimable = false;
-                for (const auto& e : island.host->UiReport()["elements"])
-                    claimable = claimable || e["path"] == claim;
-                if (claimable) {
+                std::string claim;
+                // Held: a range over a temporary's member would outlive the temporary.
+                const nlohmann::json report = island.host->UiReport();
+                for (const auto& e : report["elements"])
+                    if (claims.contains(e["path"].get<std::string>())) claim = e["path"];
+                if (!claim.empty()) {
+                    // The stick is let go first: a press held down keeps the click from landing.
+                    if (held) {
+                        app::InputAction up;
+                        up.kind = app::InputAction::Kind::Up;
+                        up.atPointer = true;
+                        island.host->Queue(up);
+                        island.Draw(gl);
+                    }
                     app::InputAction click;
                     click.kind = app::InputAction::Kind::Click;
                     click.ui = claim;
@@ -503,7 +515,7 @@ void BM_IslandLongWalkMemory(benchmark::State& state, Gl& gl) {
         state.counters["rss_growth_pct"] = (end - start) / start * 100.0;
         state.counters["game_s"] = island.host->scene().time().time - startTime;
         state.counters["frames"] = static_cast<double>(frame);
-        state.counters["quests_claimed"] = claimed;
+        state.counters["windows_claimed"] = claimed;
     }
 }
 
