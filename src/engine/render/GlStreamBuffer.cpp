@@ -30,12 +30,21 @@ GLuint GlStreamBuffer::upload(const void* data, std::size_t bytes) {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_[turn]), nullptr,
                      GL_DYNAMIC_DRAW);
     }
-    // Small pieces: a threaded GL driver queues writes this size but makes the caller wait
-    // for all queued work before a larger one (Mesa with glthread: 2 ms instead of 0.3 ms).
-    constexpr std::size_t kPiece = 4096;
-    for (std::size_t at = 0; at < bytes; at += kPiece) {
-        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(at),
-                        static_cast<GLsizeiptr>(std::min(kPiece, bytes - at)), bytesIn + at);
+    if (bytes == 0) {
+        lastBuffer_ = buffers_[turn];
+        return lastBuffer_;
+    }
+    // Written through a mapping, not handed over as a copy: a threaded driver (Mesa's GL thread)
+    // carries a copy through its command queue, which a frame's few tens of kilobytes filled,
+    // and the caller then waited for the driver's thread in about one frame in six.
+    void* mapped = glMapBufferRange(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes),
+                                    GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_BUFFER_BIT);
+    if (mapped) {
+        std::memcpy(mapped, bytesIn, bytes);
+        // The storage was lost meanwhile (a context reset): written again next time.
+        if (glUnmapBuffer(GL_ARRAY_BUFFER) == GL_FALSE) last_.clear();
+    } else {
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), bytesIn);
     }
     lastBuffer_ = buffers_[turn];
     return lastBuffer_;

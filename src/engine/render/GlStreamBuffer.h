@@ -10,9 +10,8 @@ namespace engine {
 
 // Vertex data rewritten every frame. Storage grows and is then reused, and a few buffers are
 // taken in turn, so that a write neither reallocates nor waits for draws still reading the
-// previous frame's data. Data that is the same as last time is not sent again: the buffer that
-// holds it is bound once more (a threaded driver makes the caller wait when it is handed much
-// data while it is still busy with the frame's draws).
+// previous frame's data; the bytes are written into the buffer through a mapping. Data that is
+// the same as last time is not sent again: the buffer that holds it is bound once more.
 class GlStreamBuffer {
   public:
     GlStreamBuffer();

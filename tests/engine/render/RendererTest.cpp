@@ -337,6 +337,33 @@ TEST_F(OffscreenRender, ATextureChangedFrameAfterFrameShowsEveryChangeSoFar) {
     }
 }
 
+// Vertex data goes into buffers taken in turn, the same data as last time into none: each frame
+// still draws what it was handed, when it moves, stays, goes back, grows and shrinks.
+TEST_F(OffscreenRender, QuadsMovedFrameAfterFrameLandWhereEachFramePutThem) {
+    struct Step {
+        float x;
+        int quads;
+    };
+    const Step steps[] = {{10, 1},  {50, 1},  {90, 1}, {90, 1}, {10, 1},
+                          {130, 1}, {50, 40}, {90, 2}, {10, 1}};
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE("frame " + std::to_string(i));
+        const Step& step = steps[i];
+        // The first quad in the probed row, the last above it, any between further up.
+        frame_.overlay.assign(static_cast<std::size_t>(step.quads),
+                              {.position = {step.x, 200}, .size = {20, 20}, .color = {1, 1, 1, 1}});
+        frame_.overlay.front().position.y = 20;
+        if (step.quads > 1) frame_.overlay.back().position.y = 110;
+        const Image image = draw();
+        for (const float x : {10.0f, 50.0f, 90.0f, 130.0f}) {
+            const bool here = x == step.x;
+            EXPECT_EQ(pixel(image, {x + 10.0f, 30.0f}).sum(), here ? 3 * 255 : 0) << x;
+            EXPECT_EQ(pixel(image, {x + 10.0f, 120.0f}).sum(), here && step.quads > 1 ? 3 * 255 : 0)
+                << x << ", the last quad";
+        }
+    }
+}
+
 TEST_F(OffscreenRender, ATurnedOverlayQuadTurnsAboutItsCentre) {
     // 60 x 10 lying, turned a quarter: it stands 10 wide and 60 high round (100, 100).
     frame_.overlay = {
