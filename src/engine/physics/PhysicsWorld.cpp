@@ -544,6 +544,13 @@ void PhysicsWorld::Deliver(const Event& event) {
     if (notify(a, b)) notify(b, a);
 }
 
+bool PhysicsWorld::Touches(const Record& r, const Shape& probe, const Aabb& probeBox) {
+    const Collider* c = r.collider;
+    const Collider::Placed& placed =
+        c->PlacedStale(r.transform->worldVersion()) ? c->Place() : c->placed_;
+    return Overlaps(probeBox, placed.box) && CanTouch(placed.box) && Overlaps(probe, placed.shape);
+}
+
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& centre, float radius) const {
     std::vector<Collider*> out;
     if (!(radius >= 0.0f)) return out;
@@ -551,12 +558,22 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& centre, float rad
     const Aabb probeBox = BoundsOf(probe);
     for (const std::uint32_t slot : order_) {
         const Record& r = records_[slot];
-        if (!Present(r)) continue;
-        Collider* c = r.collider;
-        const Collider::Placed& placed =
-            c->PlacedStale(r.transform->worldVersion()) ? c->Place() : c->placed_;
-        if (Overlaps(probeBox, placed.box) && CanTouch(placed.box) && Overlaps(probe, placed.shape))
-            out.push_back(c);
+        if (Present(r) && Touches(r, probe, probeBox)) out.push_back(r.collider);
+    }
+    return out;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& centre, float radius,
+                                                   std::string_view objectName) const {
+    std::vector<Collider*> out;
+    if (!(radius >= 0.0f)) return out;
+    const Shape probe = Sphere{centre, radius};
+    const Aabb probeBox = BoundsOf(probe);
+    for (const std::uint32_t slot : order_) {
+        const Record& r = records_[slot];
+        if (std::string_view(r.object->name()) == objectName && Present(r) &&
+            Touches(r, probe, probeBox))
+            out.push_back(r.collider);
     }
     return out;
 }

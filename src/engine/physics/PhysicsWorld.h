@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -59,6 +60,10 @@ class PhysicsWorld final : public SceneModule {
     // counts), in registration order. Read from the transforms as they are now, so it tests
     // every registered collider. The pointers are for the caller's current frame only.
     std::vector<Collider*> OverlapSphere(const Vec3& centre, float radius) const;
+    // The same, of the colliders whose object is named `objectName` only: the others are passed
+    // over on their name, without working out where their shapes are now.
+    std::vector<Collider*> OverlapSphere(const Vec3& centre, float radius,
+                                         std::string_view objectName) const;
 
     // The nearest active and enabled Rigidbody on the object or an ancestor; none when absent.
     Rigidbody* BodyOf(const GameObject& object) const;
@@ -102,6 +107,8 @@ class PhysicsWorld final : public SceneModule {
     // A collider counts as gone from the moment it or its object is marked for destruction.
     // As isActiveAndEnabled(), without the call: this runs over every collider every step.
     static bool Present(const Record& r);
+    // The record's collider touches the probe, its shape placed anew if it has moved.
+    static bool Touches(const Record& r, const Shape& probe, const Aabb& probeBox);
     // What of the index lies within `box` (a mover's box grown by kNearMargin), as of the
     // index's build `build`: while the mover's box stays inside, that is all of the index it can
     // meet.

@@ -39,3 +39,36 @@ TEST(OverlapSphere, ListsActiveCollidersTriggersIncludedInRegistrationOrder) {
     EXPECT_EQ(t.world.OverlapSphere(Vec3(0.0f), 2.0f),
               (std::vector<Collider*>{&farC, &zoneC, &nearC}));
 }
+
+TEST(OverlapSphere, ByNameListsOnlyThatNameAndSeesAMoveAtOnce) {
+    PhysicsTestScene t;
+    Collider& hotNear = *t.Ball("hot", Vec3(0.5f, 0, 0), 0.5f).GetComponent<Collider>();
+    Collider& cold = *t.Ball("cold", Vec3(0.0f), 0.5f).GetComponent<Collider>();
+    t.Ball("hot ", Vec3(0.0f), 0.5f);  // a longer name that starts the same
+    GameObject& hotFar = t.Ball("hot", Vec3(5, 0, 0), 0.5f);
+    t.Ball("hot", Vec3(0.0f), 0.5f).GetComponent<Collider>()->SetEnabled(false);
+    t.Ball("hot", Vec3(0.0f), 0.5f).SetActive(false);
+    t.Step();
+    // Moved after the last step: its shape is worked out anew for the query.
+    hotFar.transform().SetLocalPosition(Vec3(-0.5f, 0, 0));
+    Collider& hotMoved = *hotFar.GetComponent<Collider>();
+
+    struct Case {
+        Vec3 centre;
+        float radius;
+        const char* name;
+        std::vector<Collider*> found;
+    };
+    const Case cases[] = {
+        {Vec3(0.0f), 1.0f, "hot", {&hotNear, &hotMoved}},
+        {Vec3(1.0f, 0, 0), 0.1f, "hot", {&hotNear}},
+        {Vec3(5, 0, 0), 1.0f, "hot", {}},
+        {Vec3(0.0f), -1.0f, "hot", {}},
+        {Vec3(0.0f), 1.0f, "ho", {}},
+        {Vec3(0.0f), 1.0f, "cold", {&cold}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(t.world.OverlapSphere(c.centre, c.radius, c.name), c.found);
+    }
+}
