@@ -49,6 +49,8 @@ class Scene {
     // Moves on every time an object is created, reparented or removed, or a component added or
     // removed: what a subtree holds can only have changed when it has moved.
     std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+    // Moves on every time an object is renamed.
+    std::uint64_t namesVersion() const { return namesVersion_; }
     std::size_t objectCount() const { return objects_.size(); }
     // Path of names from a root, joined by "/".
     GameObject* FindByPath(const std::string& path) const;
@@ -169,6 +171,7 @@ class Scene {
     float fixedAccumulator_ = 0.0f;
     std::uint64_t componentsVersion_ = 0;
     std::uint64_t hierarchyVersion_ = 0;
+    std::uint64_t namesVersion_ = 0;
     int loadDepth_ = 0;
 };
 

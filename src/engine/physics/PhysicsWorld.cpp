@@ -62,6 +62,8 @@ void PhysicsWorld::MarkChangedNow(std::uint32_t slot) {
 }
 
 void PhysicsWorld::Register(Collider& collider) {
+    scene_ = &collider.scene();
+    ++registrations_;
     collider.serial_ = nextSerial_++;
     std::uint32_t slot = static_cast<std::uint32_t>(records_.size());
     // A reused slot may be listed as changed already.
@@ -92,6 +94,7 @@ void PhysicsWorld::Register(Collider& collider) {
 }
 
 void PhysicsWorld::Unregister(Collider& collider) {
+    ++registrations_;
     EndContacts(collider);
     const std::uint32_t slot = collider.slot_;
     std::erase(order_, slot);
@@ -567,13 +570,20 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& centre, float rad
                                                    std::string_view objectName) const {
     std::vector<Collider*> out;
     if (!(radius >= 0.0f)) return out;
+    if (named_.name != objectName || named_.registrations != registrations_ ||
+        (scene_ && named_.names != scene_->namesVersion())) {
+        named_.name = objectName;
+        named_.registrations = registrations_;
+        named_.names = scene_ ? scene_->namesVersion() : 0;
+        named_.slots.clear();
+        for (const std::uint32_t slot : order_)
+            if (records_[slot].object->name() == objectName) named_.slots.push_back(slot);
+    }
     const Shape probe = Sphere{centre, radius};
     const Aabb probeBox = BoundsOf(probe);
-    for (const std::uint32_t slot : order_) {
+    for (const std::uint32_t slot : named_.slots) {
         const Record& r = records_[slot];
-        if (std::string_view(r.object->name()) == objectName && Present(r) &&
-            Touches(r, probe, probeBox))
-            out.push_back(r.collider);
+        if (Present(r) && Touches(r, probe, probeBox)) out.push_back(r.collider);
     }
     return out;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -60,8 +61,9 @@ class PhysicsWorld final : public SceneModule {
     // counts), in registration order. Read from the transforms as they are now, so it tests
     // every registered collider. The pointers are for the caller's current frame only.
     std::vector<Collider*> OverlapSphere(const Vec3& centre, float radius) const;
-    // The same, of the colliders whose object is named `objectName` only: the others are passed
-    // over on their name, without working out where their shapes are now.
+    // The same, of the colliders whose object is named `objectName` only. Those are kept for the
+    // last name asked for until a collider comes or goes or an object is renamed, so a query
+    // asked again and again looks at them alone.
     std::vector<Collider*> OverlapSphere(const Vec3& centre, float radius,
                                          std::string_view objectName) const;
 
@@ -220,6 +222,16 @@ class PhysicsWorld final : public SceneModule {
     std::vector<Contact> touching_;
     std::vector<Contact> found_;
     std::vector<Event> events_;
+
+    const Scene* scene_ = nullptr;     // the colliders'
+    std::uint64_t registrations_ = 0;  // moves on every Register and Unregister
+    struct Named {
+        std::string name;
+        std::uint64_t registrations = ~std::uint64_t(0);
+        std::uint64_t names = ~std::uint64_t(0);
+        std::vector<std::uint32_t> slots;  // in registration order
+    };
+    mutable Named named_;
 };
 
 }  // namespace engine
