@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -92,15 +93,23 @@ class Scene {
         moduleIndex_[std::type_index(typeid(M))] = module.get();
         std::erase_if(moduleList_, [](const auto& e) { return *e.first == typeid(M); });
         moduleList_.emplace_back(&typeid(M), module.get());
+        recentModules_.fill({});
         modules_.push_back(std::move(module));
         return ref;
     }
     template <class M>
     M* GetModule() const {
         // Components ask for modules many times a frame; the few there are are found by the
-        // address of their type first, before hashing its name.
-        for (const auto& [type, module] : moduleList_)
-            if (type == &typeid(M)) return static_cast<M*>(module);
+        // address of their type first, before hashing its name, and the last ones found are
+        // kept by that address.
+        auto& recent = recentModules_[(reinterpret_cast<std::uintptr_t>(&typeid(M)) >> 4) %
+                                      recentModules_.size()];
+        if (recent.first == &typeid(M)) return static_cast<M*>(recent.second);
+        for (const auto& entry : moduleList_)
+            if (entry.first == &typeid(M)) {
+                recent = entry;
+                return static_cast<M*>(entry.second);
+            }
         auto it = moduleIndex_.find(std::type_index(typeid(M)));
         return it == moduleIndex_.end() ? nullptr : static_cast<M*>(it->second);
     }
@@ -156,6 +165,7 @@ class Scene {
     std::vector<std::unique_ptr<SceneModule>> modules_;
     std::unordered_map<std::type_index, SceneModule*> moduleIndex_;
     std::vector<std::pair<const std::type_info*, SceneModule*>> moduleList_;
+    mutable std::array<std::pair<const std::type_info*, SceneModule*>, 16> recentModules_{};
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
     std::vector<Component*> order_;
