@@ -90,6 +90,9 @@ void PhysicsWorld::Register(Collider& collider) {
     r.changedNow = listedNow;
     collider.slot_ = slot;
     order_.push_back(slot);
+    if (!r.queryOnly)
+        contactSlots_.insert(std::lower_bound(contactSlots_.begin(), contactSlots_.end(), slot),
+                             slot);
     MarkChangedNow(slot);
 }
 
@@ -98,6 +101,10 @@ void PhysicsWorld::Unregister(Collider& collider) {
     EndContacts(collider);
     const std::uint32_t slot = collider.slot_;
     std::erase(order_, slot);
+    if (!records_[slot].queryOnly) {
+        const auto at = std::lower_bound(contactSlots_.begin(), contactSlots_.end(), slot);
+        if (at != contactSlots_.end() && *at == slot) contactSlots_.erase(at);
+    }
     // Whatever the index still holds for the slot is passed over from now on.
     MarkChangedNow(slot);
     records_[slot] = Record{};
@@ -219,12 +226,10 @@ void PhysicsWorld::Check(const Scene& scene) {
     // Only a new parent somewhere can put a collider under another body.
     const bool parents = hierarchySeen_ != scene.hierarchyVersion();
     hierarchySeen_ = scene.hierarchyVersion();
-    for (std::uint32_t slot = 0; slot < records_.size(); ++slot) {
+    for (const std::uint32_t slot : contactSlots_) {
         Record& r = records_[slot];
         Collider* c = r.collider;
-        if (!c) continue;
-        assert(r.queryOnly == !c->makesContacts && "makesContacts is read when a collider wakes");
-        if (r.queryOnly) continue;
+        assert(c && c->makesContacts && "makesContacts is read when a collider wakes");
         const bool present = Present(r);
         const std::uint32_t version = r.transform->worldVersion();
         bool reshaped = false;

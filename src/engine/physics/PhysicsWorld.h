@@ -178,8 +178,9 @@ class PhysicsWorld final : public SceneModule {
     std::vector<Record> records_;
     std::vector<Near> near_;  // by slot, as records_
     std::vector<std::uint32_t> freeSlots_;
-    // Slots in registration order.
+    // Slots in registration order; those that make contacts, in slot order.
     std::vector<std::uint32_t> order_;
+    std::vector<std::uint32_t> contactSlots_;
     std::vector<Contact> contacts_;
     // Contacts of two colliders that nobody listens to and that have not changed since the index
     // was built: a step can bring them no event anyone hears, so they wait here, out of every
