@@ -184,10 +184,10 @@ engine::Vec3 EnemyStateSystem::DrawPatrolPoint(const Enemy& enemy, bool avoidHot
 }
 
 bool EnemyStateSystem::NearHotTrigger(const engine::Vec3& point) const {
-    for (const engine::Collider* collider :
-         scene().Module<engine::PhysicsWorld>().OverlapSphere(point, kHotClearance))
-        if (collider->gameObject().name() == kHotTrigger) return true;
-    return false;
+    return !scene()
+                .Module<engine::PhysicsWorld>()
+                .OverlapSphere(point, kHotClearance, kHotTrigger)
+                .empty();
 }
 
 void EnemyStateSystem::DealDamage(engine::Ref<engine::GameObject> obj, engine::Ref<Enemy> enemy) {

@@ -119,26 +119,19 @@ void AnimatorPose::Apply(const AnimatorController& controller, int state, float 
         GameObject* target = b.target.get();
         if (!target) continue;
         if (!part.held) Evaluate(part, curves[part.curve].Sample(clipTime, part.key));
+        // A transform set to the value it holds leaves everything below it as it was.
         Transform& t = target->transform();
-        // A value the transform holds already is not written again: writing would only make
-        // everything below it work its world pose out anew.
         switch (b.property) {
-            case CurveProperty::LocalPosition: {
-                const Vec3 p = fading ? glm::mix(b.from, part.value, weight) : part.value;
-                if (!SameBits(p, t.localPosition())) t.SetLocalPosition(p);
+            case CurveProperty::LocalPosition:
+                t.SetLocalPosition(fading ? glm::mix(b.from, part.value, weight) : part.value);
                 break;
-            }
-            case CurveProperty::LocalScale: {
-                const Vec3 s = fading ? glm::mix(b.from, part.value, weight) : part.value;
-                if (!SameBits(s, t.localScale())) t.SetLocalScale(s);
+            case CurveProperty::LocalScale:
+                t.SetLocalScale(fading ? glm::mix(b.from, part.value, weight) : part.value);
                 break;
-            }
-            case CurveProperty::LocalEuler: {
-                const Quat q =
-                    fading ? SlerpClamped(b.fromRotation, part.rotation, weight) : part.rotation;
-                if (!SameBits(q, t.localRotation())) t.SetLocalRotation(q);
+            case CurveProperty::LocalEuler:
+                t.SetLocalRotation(fading ? SlerpClamped(b.fromRotation, part.rotation, weight)
+                                          : part.rotation);
                 break;
-            }
         }
     }
 }

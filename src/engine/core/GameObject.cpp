@@ -21,6 +21,11 @@ void GameObject::SetActive(bool active) {
     if (!wasActive && activeInHierarchy_ && !scene_.loading()) scene_.Awaken(*this);
 }
 
+void GameObject::SetName(std::string name) {
+    name_ = std::move(name);
+    ++scene_.namesVersion_;
+}
+
 void GameObject::RefreshActiveInHierarchy() {
     activeInHierarchy_ = activeSelf_ && (!parent_ || parent_->activeInHierarchy_);
     for (GameObject* child : children_)

@@ -25,7 +25,7 @@ class GameObject final : public Object {
     ~GameObject() override;
 
     const std::string& name() const { return name_; }
-    void SetName(std::string name) { name_ = std::move(name); }
+    void SetName(std::string name);
 
     bool activeSelf() const { return activeSelf_; }
     // Active itself and every ancestor active.

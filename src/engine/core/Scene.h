@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -49,6 +50,8 @@ class Scene {
     // Moves on every time an object is created, reparented or removed, or a component added or
     // removed: what a subtree holds can only have changed when it has moved.
     std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
+    // Moves on every time an object is renamed.
+    std::uint64_t namesVersion() const { return namesVersion_; }
     std::size_t objectCount() const { return objects_.size(); }
     // Path of names from a root, joined by "/".
     GameObject* FindByPath(const std::string& path) const;
@@ -90,15 +93,23 @@ class Scene {
         moduleIndex_[std::type_index(typeid(M))] = module.get();
         std::erase_if(moduleList_, [](const auto& e) { return *e.first == typeid(M); });
         moduleList_.emplace_back(&typeid(M), module.get());
+        recentModules_.fill({});
         modules_.push_back(std::move(module));
         return ref;
     }
     template <class M>
     M* GetModule() const {
         // Components ask for modules many times a frame; the few there are are found by the
-        // address of their type first, before hashing its name.
-        for (const auto& [type, module] : moduleList_)
-            if (type == &typeid(M)) return static_cast<M*>(module);
+        // address of their type first, before hashing its name, and the last ones found are
+        // kept by that address.
+        auto& recent = recentModules_[(reinterpret_cast<std::uintptr_t>(&typeid(M)) >> 4) %
+                                      recentModules_.size()];
+        if (recent.first == &typeid(M)) return static_cast<M*>(recent.second);
+        for (const auto& entry : moduleList_)
+            if (entry.first == &typeid(M)) {
+                recent = entry;
+                return static_cast<M*>(entry.second);
+            }
         auto it = moduleIndex_.find(std::type_index(typeid(M)));
         return it == moduleIndex_.end() ? nullptr : static_cast<M*>(it->second);
     }
@@ -154,6 +165,7 @@ class Scene {
     std::vector<std::unique_ptr<SceneModule>> modules_;
     std::unordered_map<std::type_index, SceneModule*> moduleIndex_;
     std::vector<std::pair<const std::type_info*, SceneModule*>> moduleList_;
+    mutable std::array<std::pair<const std::type_info*, SceneModule*>, 16> recentModules_{};
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
     std::vector<Component*> order_;
@@ -169,6 +181,7 @@ class Scene {
     float fixedAccumulator_ = 0.0f;
     std::uint64_t componentsVersion_ = 0;
     std::uint64_t hierarchyVersion_ = 0;
+    std::uint64_t namesVersion_ = 0;
     int loadDepth_ = 0;
 };
 

@@ -57,15 +57,13 @@ Vec3 Transform::lossyScale() const {
 
 void Transform::SetPosition(const Vec3& world) {
     const Transform* parent = parentTransform();
-    localPosition_ = parent ? parent->InverseTransformPoint(world) : world;
-    Invalidate();
+    Store(localPosition_, parent ? parent->InverseTransformPoint(world) : world);
 }
 
 void Transform::SetRotation(const Quat& world) {
     const Transform* parent = parentTransform();
-    localRotation_ =
-        parent ? glm::normalize(glm::inverse(parent->rotation()) * world) : glm::normalize(world);
-    Invalidate();
+    Store(localRotation_, parent ? glm::normalize(glm::inverse(parent->rotation()) * world)
+                                 : glm::normalize(world));
 }
 
 Vec3 Transform::TransformPoint(const Vec3& local) const {

@@ -22,25 +22,15 @@ class Transform {
     const Vec3& localPosition() const { return localPosition_; }
     const Quat& localRotation() const { return localRotation_; }
     const Vec3& localScale() const { return localScale_; }
-    void SetLocalPosition(const Vec3& p) {
-        localPosition_ = p;
-        Invalidate();
-    }
+    void SetLocalPosition(const Vec3& p) { Store(localPosition_, p); }
     // A rotation that is already unit length is kept as it is, so writing back a rotation read
     // from a transform restores it bit for bit (normalising twice may move the last bit).
     void SetLocalRotation(const Quat& q) {
-        localRotation_ = std::abs(glm::dot(q, q) - 1.0f) <= 1e-5f ? q : glm::normalize(q);
-        Invalidate();
+        Store(localRotation_, std::abs(glm::dot(q, q) - 1.0f) <= 1e-5f ? q : glm::normalize(q));
     }
-    void SetLocalScale(const Vec3& s) {
-        localScale_ = s;
-        Invalidate();
-    }
+    void SetLocalScale(const Vec3& s) { Store(localScale_, s); }
     Vec3 localEulerAngles() const { return QuatToEuler(localRotation_); }
-    void SetLocalEulerAngles(const Vec3& degrees) {
-        localRotation_ = EulerToQuat(degrees);
-        Invalidate();
-    }
+    void SetLocalEulerAngles(const Vec3& degrees) { Store(localRotation_, EulerToQuat(degrees)); }
 
     Vec3 position() const;
     Quat rotation() const;
@@ -64,7 +54,8 @@ class Transform {
 
     // Moves on every time the world values of this transform may have changed (its own local
     // values, an ancestor's, or its parent); a cache of something derived from the world pose
-    // stays valid while this reads the same.
+    // stays valid while this reads the same. Setting a local value to the bits it holds already
+    // changes nothing, so it does not move: agents are set down every frame, mostly in place.
     std::uint32_t worldVersion() const { return worldVersion_; }
     // Forgets the world values of this transform and everything below it.
     void Invalidate();
@@ -73,6 +64,12 @@ class Transform {
     enum : std::uint8_t { kMatrix = 1, kPosition = 2, kRotation = 4, kScale = 8, kAll = 15 };
 
     const Transform* parentTransform() const;
+    template <class T>
+    void Store(T& local, const T& value) {
+        if (SameBits(local, value)) return;
+        local = value;
+        Invalidate();
+    }
 
     GameObject& owner_;
     // A world value is stale while its bit is set; a stale value is stale below it too.

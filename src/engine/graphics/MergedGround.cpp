@@ -89,18 +89,10 @@ GroundLayer LayerOf(const Mat4& m, const std::vector<Vec2>& outline, float thick
 
 }  // namespace
 
-bool MergedGround::Layer::operator==(const Layer& other) const {
-    return renderer == other.renderer && worldVersion == other.worldVersion &&
-           shape == other.shape && materialId == other.materialId &&
-           material.color == other.material.color && material.emissive == other.material.emissive &&
-           material.lit == other.material.lit && material.transparent == other.material.transparent;
-}
-
-std::vector<MergedGround::Layer> MergedGround::Gather() {
-    std::vector<Layer> layers;
-    layers.reserve(layers_.size());
+template <class Visit>
+void MergedGround::VisitLayers(Visit&& visit) {
     const GraphicsModule* graphics = scene().GetModule<GraphicsModule>();
-    if (!graphics) return layers;
+    if (!graphics) return;
     if (!found_ || foundVersion_ != scene().hierarchyVersion()) {
         grounds_.clear();
         flats_.clear();
@@ -108,35 +100,72 @@ std::vector<MergedGround::Layer> MergedGround::Gather() {
             grounds_.emplace_back(ground);
         for (MeshRenderer* flat : gameObject().GetComponentsInChildren<MeshRenderer>(true))
             flats_.emplace_back(flat);
+        groundsFlat_.assign(grounds_.size(), {});
+        flatsFlat_.assign(flats_.size(), {});
         foundVersion_ = scene().hierarchyVersion();
         found_ = true;
     }
+    // The world matrix is asked for only when the transform has moved since the last look.
+    auto liesFlat = [](const auto& renderer, Flatness& memo) {
+        const std::uint32_t now = renderer.transform().worldVersion();
+        if (!memo.known || memo.worldVersion != now) {
+            memo.flat = LiesFlat(renderer.worldMatrix());
+            memo.worldVersion = now;
+            memo.known = true;
+        }
+        return memo.flat;
+    };
     const MaterialLibrary& library = graphics->materials();
-    for (const Ref<GroundRenderer>& ref : grounds_) {
-        GroundRenderer* ground = ref.get();
+    for (std::size_t i = 0; i < grounds_.size(); ++i) {
+        GroundRenderer* ground = grounds_[i].get();
         if (!ground || !ground->isActiveAndEnabled() || !ground->meshData()) continue;
         const Material& material = library.Get(ground->materialId());
-        if (!Mergeable(material) || !LiesFlat(ground->worldMatrix())) continue;
-        layers.push_back({ground, ground->transform().worldVersion(), ground->meshData().get(),
-                          ground->materialId(), Look(material)});
+        if (!Mergeable(material) || !liesFlat(*ground, groundsFlat_[i])) continue;
+        if (!visit(*ground, ground->meshData().get(), ground->materialId(), material)) return;
     }
-    for (const Ref<MeshRenderer>& ref : flats_) {
-        MeshRenderer* flat = ref.get();
+    for (std::size_t i = 0; i < flats_.size(); ++i) {
+        MeshRenderer* flat = flats_[i].get();
         if (!flat || (flat->mesh != PrimitiveMesh::Plane && flat->mesh != PrimitiveMesh::Disc))
             continue;
         if (!flat->isActiveAndEnabled()) continue;
         const Material& material = library.Get(flat->materialId());
-        if (!Mergeable(material) || !LiesFlat(flat->worldMatrix())) continue;
-        layers.push_back({flat, flat->transform().worldVersion(), &FlatPrimitive(flat->mesh),
-                          flat->materialId(), Look(material)});
+        if (!Mergeable(material) || !liesFlat(*flat, flatsFlat_[i])) continue;
+        if (!visit(*flat, &FlatPrimitive(flat->mesh), flat->materialId(), material)) return;
     }
+}
+
+// As Gather() == layers_, without making the list.
+bool MergedGround::LayersUnchanged() {
+    std::size_t k = 0;
+    bool same = true;
+    VisitLayers(
+        [&](const Component& renderer, const void* shape, MaterialId id, const Material& m) {
+            const Layer* was = k < layers_.size() ? &layers_[k] : nullptr;
+            ++k;
+            same = was && was->renderer.get() == &renderer &&
+                   was->worldVersion == renderer.transform().worldVersion() &&
+                   was->shape == shape && was->materialId == id && was->material.color == m.color &&
+                   was->material.emissive == m.emissive && was->material.lit == m.lit &&
+                   was->material.transparent == m.transparent;
+            return same;
+        });
+    return same && k == layers_.size();
+}
+
+std::vector<MergedGround::Layer> MergedGround::Gather() {
+    std::vector<Layer> layers;
+    VisitLayers([&](Component& renderer, const void* shape, MaterialId id, const Material& m) {
+        layers.push_back(
+            {Ref<Component>(&renderer), renderer.transform().worldVersion(), shape, id, Look(m)});
+        return true;
+    });
     return layers;
 }
 
 void MergedGround::Refresh() {
     if (!isActiveAndEnabled()) return;
+    if (built_ && transform().worldVersion() == ownVersion_ && LayersUnchanged()) return;
     std::vector<Layer> layers = Gather();
-    if (built_ && layers == layers_ && transform().worldVersion() == ownVersion_) return;
     Release();
     layers_ = std::move(layers);
     ownVersion_ = transform().worldVersion();

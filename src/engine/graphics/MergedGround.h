@@ -46,9 +46,21 @@ class MergedGround : public MeshDataRenderer {
         const void* shape = nullptr;  // a ground's mesh, rebuilt when its outline changes
         std::uint32_t materialId = 0;
         Material material;
-        bool operator==(const Layer& other) const;
     };
 
+    // Whether a renderer lay flat at its transform's world version: most layers never move, and
+    // each look would otherwise work out their world matrices.
+    struct Flatness {
+        bool known = false;
+        bool flat = false;
+        std::uint32_t worldVersion = 0;
+    };
+
+    // Calls visit(renderer, shape, material id, material) for each layer now, in layer order,
+    // for as long as it returns true.
+    template <class Visit>
+    void VisitLayers(Visit&& visit);
+    bool LayersUnchanged();
     std::vector<Layer> Gather();
     void Release();
 
@@ -56,6 +68,8 @@ class MergedGround : public MeshDataRenderer {
     // only when the hierarchy has changed: a frame with none only looks them over.
     std::vector<Ref<GroundRenderer>> grounds_;
     std::vector<Ref<MeshRenderer>> flats_;
+    std::vector<Flatness> groundsFlat_;  // as grounds_
+    std::vector<Flatness> flatsFlat_;    // as flats_
     std::uint64_t foundVersion_ = 0;
     bool found_ = false;
 

@@ -62,6 +62,8 @@ void PhysicsWorld::MarkChangedNow(std::uint32_t slot) {
 }
 
 void PhysicsWorld::Register(Collider& collider) {
+    scene_ = &collider.scene();
+    ++registrations_;
     collider.serial_ = nextSerial_++;
     std::uint32_t slot = static_cast<std::uint32_t>(records_.size());
     // A reused slot may be listed as changed already.
@@ -88,13 +90,21 @@ void PhysicsWorld::Register(Collider& collider) {
     r.changedNow = listedNow;
     collider.slot_ = slot;
     order_.push_back(slot);
+    if (!r.queryOnly)
+        contactSlots_.insert(std::lower_bound(contactSlots_.begin(), contactSlots_.end(), slot),
+                             slot);
     MarkChangedNow(slot);
 }
 
 void PhysicsWorld::Unregister(Collider& collider) {
+    ++registrations_;
     EndContacts(collider);
     const std::uint32_t slot = collider.slot_;
     std::erase(order_, slot);
+    if (!records_[slot].queryOnly) {
+        const auto at = std::lower_bound(contactSlots_.begin(), contactSlots_.end(), slot);
+        if (at != contactSlots_.end() && *at == slot) contactSlots_.erase(at);
+    }
     // Whatever the index still holds for the slot is passed over from now on.
     MarkChangedNow(slot);
     records_[slot] = Record{};
@@ -216,12 +226,10 @@ void PhysicsWorld::Check(const Scene& scene) {
     // Only a new parent somewhere can put a collider under another body.
     const bool parents = hierarchySeen_ != scene.hierarchyVersion();
     hierarchySeen_ = scene.hierarchyVersion();
-    for (std::uint32_t slot = 0; slot < records_.size(); ++slot) {
+    for (const std::uint32_t slot : contactSlots_) {
         Record& r = records_[slot];
         Collider* c = r.collider;
-        if (!c) continue;
-        assert(r.queryOnly == !c->makesContacts && "makesContacts is read when a collider wakes");
-        if (r.queryOnly) continue;
+        assert(c && c->makesContacts && "makesContacts is read when a collider wakes");
         const bool present = Present(r);
         const std::uint32_t version = r.transform->worldVersion();
         bool reshaped = false;
@@ -544,6 +552,13 @@ void PhysicsWorld::Deliver(const Event& event) {
     if (notify(a, b)) notify(b, a);
 }
 
+bool PhysicsWorld::Touches(const Record& r, const Shape& probe, const Aabb& probeBox) {
+    const Collider* c = r.collider;
+    const Collider::Placed& placed =
+        c->PlacedStale(r.transform->worldVersion()) ? c->Place() : c->placed_;
+    return Overlaps(probeBox, placed.box) && CanTouch(placed.box) && Overlaps(probe, placed.shape);
+}
+
 std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& centre, float radius) const {
     std::vector<Collider*> out;
     if (!(radius >= 0.0f)) return out;
@@ -551,12 +566,29 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& centre, float rad
     const Aabb probeBox = BoundsOf(probe);
     for (const std::uint32_t slot : order_) {
         const Record& r = records_[slot];
-        if (!Present(r)) continue;
-        Collider* c = r.collider;
-        const Collider::Placed& placed =
-            c->PlacedStale(r.transform->worldVersion()) ? c->Place() : c->placed_;
-        if (Overlaps(probeBox, placed.box) && CanTouch(placed.box) && Overlaps(probe, placed.shape))
-            out.push_back(c);
+        if (Present(r) && Touches(r, probe, probeBox)) out.push_back(r.collider);
+    }
+    return out;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vec3& centre, float radius,
+                                                   std::string_view objectName) const {
+    std::vector<Collider*> out;
+    if (!(radius >= 0.0f)) return out;
+    if (named_.name != objectName || named_.registrations != registrations_ ||
+        (scene_ && named_.names != scene_->namesVersion())) {
+        named_.name = objectName;
+        named_.registrations = registrations_;
+        named_.names = scene_ ? scene_->namesVersion() : 0;
+        named_.slots.clear();
+        for (const std::uint32_t slot : order_)
+            if (records_[slot].object->name() == objectName) named_.slots.push_back(slot);
+    }
+    const Shape probe = Sphere{centre, radius};
+    const Aabb probeBox = BoundsOf(probe);
+    for (const std::uint32_t slot : named_.slots) {
+        const Record& r = records_[slot];
+        if (Present(r) && Touches(r, probe, probeBox)) out.push_back(r.collider);
     }
     return out;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -59,6 +61,11 @@ class PhysicsWorld final : public SceneModule {
     // counts), in registration order. Read from the transforms as they are now, so it tests
     // every registered collider. The pointers are for the caller's current frame only.
     std::vector<Collider*> OverlapSphere(const Vec3& centre, float radius) const;
+    // The same, of the colliders whose object is named `objectName` only. Those are kept for the
+    // last name asked for until a collider comes or goes or an object is renamed, so a query
+    // asked again and again looks at them alone.
+    std::vector<Collider*> OverlapSphere(const Vec3& centre, float radius,
+                                         std::string_view objectName) const;
 
     // The nearest active and enabled Rigidbody on the object or an ancestor; none when absent.
     Rigidbody* BodyOf(const GameObject& object) const;
@@ -102,6 +109,8 @@ class PhysicsWorld final : public SceneModule {
     // A collider counts as gone from the moment it or its object is marked for destruction.
     // As isActiveAndEnabled(), without the call: this runs over every collider every step.
     static bool Present(const Record& r);
+    // The record's collider touches the probe, its shape placed anew if it has moved.
+    static bool Touches(const Record& r, const Shape& probe, const Aabb& probeBox);
     // What of the index lies within `box` (a mover's box grown by kNearMargin), as of the
     // index's build `build`: while the mover's box stays inside, that is all of the index it can
     // meet.
@@ -169,8 +178,9 @@ class PhysicsWorld final : public SceneModule {
     std::vector<Record> records_;
     std::vector<Near> near_;  // by slot, as records_
     std::vector<std::uint32_t> freeSlots_;
-    // Slots in registration order.
+    // Slots in registration order; those that make contacts, in slot order.
     std::vector<std::uint32_t> order_;
+    std::vector<std::uint32_t> contactSlots_;
     std::vector<Contact> contacts_;
     // Contacts of two colliders that nobody listens to and that have not changed since the index
     // was built: a step can bring them no event anyone hears, so they wait here, out of every
@@ -213,6 +223,16 @@ class PhysicsWorld final : public SceneModule {
     std::vector<Contact> touching_;
     std::vector<Contact> found_;
     std::vector<Event> events_;
+
+    const Scene* scene_ = nullptr;     // the colliders'
+    std::uint64_t registrations_ = 0;  // moves on every Register and Unregister
+    struct Named {
+        std::string name;
+        std::uint64_t registrations = ~std::uint64_t(0);
+        std::uint64_t names = ~std::uint64_t(0);
+        std::vector<std::uint32_t> slots;  // in registration order
+    };
+    mutable Named named_;
 };
 
 }  // namespace engine

@@ -257,3 +257,24 @@ TEST(SceneTime, LongSessionsKeepExactTime) {
     EXPECT_NEAR(scene.time().time, expected, 1e-6);
     EXPECT_NEAR(scene.time().unscaledTime, expected, 1e-6);
 }
+
+namespace {
+struct Tally : SceneModule {
+    explicit Tally(int id) : id(id) {}
+    int id;
+};
+struct OtherTally : SceneModule {};
+}  // namespace
+
+TEST(Scene, AModuleAddedAgainReplacesTheOneFoundBefore) {
+    Scene scene;
+    EXPECT_EQ(scene.GetModule<Tally>(), nullptr);
+    scene.AddModule<Tally>(1);
+    scene.AddModule<OtherTally>();
+    ASSERT_NE(scene.GetModule<Tally>(), nullptr);
+    EXPECT_EQ(scene.GetModule<Tally>()->id, 1);
+    EXPECT_NE(scene.GetModule<OtherTally>(), nullptr);
+    scene.AddModule<Tally>(2);
+    EXPECT_EQ(scene.Module<Tally>().id, 2);
+    EXPECT_NE(scene.GetModule<OtherTally>(), nullptr);
+}

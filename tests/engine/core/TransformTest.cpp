@@ -214,3 +214,78 @@ TEST(Transform, KeptWorldValuesFollowEveryChangeAboveThem) {
         }
     }
 }
+
+TEST(Transform, SettingWhatItHoldsKeepsTheVersionAndAnyOtherBitsMoveIt) {
+    struct Case {
+        const char* name;
+        std::function<void(Transform&)> set;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"local position",
+         [](Transform& t) {
+             t.SetLocalPosition({1, 0, 3});
+         },
+         false},
+        {"local rotation", [](Transform& t) { t.SetLocalRotation(t.localRotation()); }, false},
+        {"local euler",
+         [](Transform& t) {
+             t.SetLocalEulerAngles({0, 90, 0});
+         },
+         false},
+        {"local scale",
+         [](Transform& t) {
+             t.SetLocalScale({2, 2, 2});
+         },
+         false},
+        {"world position",
+         [](Transform& t) {
+             t.SetPosition({6, 0, 3});
+         },
+         false},
+        {"local position moved",
+         [](Transform& t) {
+             t.SetLocalPosition({1, 0, 4});
+         },
+         true},
+        {"sign of a zero",
+         [](Transform& t) {
+             t.SetLocalPosition({1, -0.0f, 3});
+         },
+         true},
+        {"world position moved",
+         [](Transform& t) {
+             t.SetPosition({6, 1, 3});
+         },
+         true},
+        {"scaled",
+         [](Transform& t) {
+             t.SetLocalScale({2, 2, 3});
+         },
+         true},
+        {"turned",
+         [](Transform& t) {
+             t.SetLocalEulerAngles({0, 91, 0});
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene scene;
+        GameObject& parent = scene.CreateObject("parent");
+        parent.transform().SetLocalPosition({5, 0, 0});
+        GameObject& object = scene.CreateObject("object", &parent);
+        GameObject& child = scene.CreateObject("child", &object);
+        Transform& t = object.transform();
+        t.SetLocalPosition({1, 0, 3});
+        t.SetLocalEulerAngles({0, 90, 0});
+        t.SetLocalScale({2, 2, 2});
+        // Read, so that a change has kept values to make stale.
+        (void)child.transform().localToWorld();
+        const std::uint32_t own = t.worldVersion();
+        const std::uint32_t below = child.transform().worldVersion();
+        c.set(t);
+        EXPECT_EQ(t.worldVersion() != own, c.moves);
+        EXPECT_EQ(child.transform().worldVersion() != below, c.moves);
+    }
+}

@@ -152,6 +152,11 @@ TEST(MergedGround, AnyChangeToALayerMakesTheMeshAgainAndNothingElseDoes) {
          [](Shore& s) { return !s.island->drawnElsewhere() && s.merged.layerCount() == 1; }},
         {"a layer destroyed", [](Shore& s) { s.w.scene.Destroy(s.island->gameObject()); },
          [](Shore& s) { return s.merged.layerCount() == 1; }},
+        {"a layer tilted",
+         [](Shore& s) {
+             s.sea.transform().SetLocalEulerAngles({15, 0, 0});
+         },
+         [](Shore& s) { return s.merged.layerCount() == 1 && !s.sea.drawnElsewhere(); }},
         {"a tilted plane levelled",
          [](Shore& s) {
              s.ramp.transform().SetLocalEulerAngles({0, 0, 0});

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "PhysicsTestScene.h"
 
 using namespace physics_test;
@@ -38,4 +42,76 @@ TEST(OverlapSphere, ListsActiveCollidersTriggersIncludedInRegistrationOrder) {
     box.transform().SetLocalPosition(Vec3(0, 0, -5));
     EXPECT_EQ(t.world.OverlapSphere(Vec3(0.0f), 2.0f),
               (std::vector<Collider*>{&farC, &zoneC, &nearC}));
+}
+
+TEST(OverlapSphere, ByNameListsOnlyThatNameAndSeesAMoveAtOnce) {
+    PhysicsTestScene t;
+    Collider& hotNear = *t.Ball("hot", Vec3(0.5f, 0, 0), 0.5f).GetComponent<Collider>();
+    Collider& cold = *t.Ball("cold", Vec3(0.0f), 0.5f).GetComponent<Collider>();
+    t.Ball("hot ", Vec3(0.0f), 0.5f);  // a longer name that starts the same
+    GameObject& hotFar = t.Ball("hot", Vec3(5, 0, 0), 0.5f);
+    t.Ball("hot", Vec3(0.0f), 0.5f).GetComponent<Collider>()->SetEnabled(false);
+    t.Ball("hot", Vec3(0.0f), 0.5f).SetActive(false);
+    t.Step();
+    // Moved after the last step: its shape is worked out anew for the query.
+    hotFar.transform().SetLocalPosition(Vec3(-0.5f, 0, 0));
+    Collider& hotMoved = *hotFar.GetComponent<Collider>();
+
+    struct Case {
+        Vec3 centre;
+        float radius;
+        const char* name;
+        std::vector<Collider*> found;
+    };
+    const Case cases[] = {
+        {Vec3(0.0f), 1.0f, "hot", {&hotNear, &hotMoved}},
+        {Vec3(1.0f, 0, 0), 0.1f, "hot", {&hotNear}},
+        {Vec3(5, 0, 0), 1.0f, "hot", {}},
+        {Vec3(0.0f), -1.0f, "hot", {}},
+        {Vec3(0.0f), 1.0f, "ho", {}},
+        {Vec3(0.0f), 1.0f, "cold", {&cold}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(t.world.OverlapSphere(c.centre, c.radius, c.name), c.found);
+    }
+}
+
+TEST(OverlapSphere, ByNameSeesCollidersComeGoAndObjectsRenamedBetweenQueries) {
+    struct Case {
+        const char* name;
+        std::function<void(PhysicsTestScene&, GameObject& hot, GameObject& cold)> change;
+        std::vector<std::string> found;  // objects found by name "hot" afterwards
+    };
+    const Case cases[] = {
+        {"nothing", [](PhysicsTestScene&, GameObject&, GameObject&) {}, {"hot"}},
+        {"renamed to it",
+         [](PhysicsTestScene&, GameObject&, GameObject& cold) { cold.SetName("hot"); },
+         {"hot", "hot"}},
+        {"renamed away",
+         [](PhysicsTestScene&, GameObject& hot, GameObject&) { hot.SetName("cold"); },
+         {}},
+        {"one more",
+         [](PhysicsTestScene& t, GameObject&, GameObject&) { t.Ball("hot", Vec3(0.0f), 0.5f); },
+         {"hot", "hot"}},
+        {"destroyed, its slot taken by another name",
+         [](PhysicsTestScene& t, GameObject& hot, GameObject&) {
+             t.scene.Destroy(hot);
+             t.Step();
+             t.Ball("warm", Vec3(0.0f), 0.5f);
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PhysicsTestScene t;
+        GameObject& hot = t.Ball("hot", Vec3(0.0f), 0.5f);
+        GameObject& cold = t.Ball("cold", Vec3(0.0f), 0.5f);
+        ASSERT_EQ(t.world.OverlapSphere(Vec3(0.0f), 1.0f, "hot").size(), 1u);
+        c.change(t, hot, cold);
+        std::vector<std::string> found;
+        for (const Collider* collider : t.world.OverlapSphere(Vec3(0.0f), 1.0f, "hot"))
+            found.push_back(collider->gameObject().name());
+        EXPECT_EQ(found, c.found);
+    }
 }
