@@ -41,9 +41,11 @@ struct GpuTexture {
         glm::vec2 used{1.0f, 1.0f};
         glm::ivec2 size{0};  // of the image last sent whole, when it needed no padding
     };
-    // An image that changes is kept twice and written in turns: the frame before, which the
-    // driver may still be drawing, reads the other copy, so a write never waits for it.
-    std::array<Copy, 2> copies;
+    // An image that changes is kept three times and written in turns: the two frames before
+    // read the others, so a write never waits for them. With two, a change in the frame after
+    // a change waited for the frame before to be drawn (Mesa's software rasteriser counts a
+    // texture as in use until the scene that drew it is taken again).
+    std::array<Copy, 3> copies;
     std::size_t front = 0;  // the copy frames draw from
     const Copy& shown() const { return copies[front]; }
 };
@@ -382,7 +384,7 @@ GLuint Renderer::Impl::gpuTexture(TextureHandle handle, const RenderAssets& asse
     if (texture.shown().version == version)
         return texture.shown().id != 0 ? texture.shown().id : white;
     // The first image goes into the copy nothing has drawn from yet.
-    if (texture.shown().id != 0) texture.front = 1 - texture.front;
+    if (texture.shown().id != 0) texture.front = (texture.front + 1) % texture.copies.size();
     GpuTexture::Copy& gpu = texture.copies[texture.front];
     const Image& image = assets.texture(handle);
     // Only some rows changed (an atlas that was added to): send those.
@@ -409,12 +411,13 @@ GLuint Renderer::Impl::gpuTexture(TextureHandle handle, const RenderAssets& asse
                       PowerOfTwoAtLeast(image.height) == image.height;
     const Image padded = fits ? Image{} : PadToPowerOfTwo(image);
     const Image& stored = fits ? image : padded;
-    GpuTexture::Copy& other = texture.copies[1 - texture.front];
-    const bool first = other.id == 0;
+    const bool first = texture.copies[(texture.front + 1) % texture.copies.size()].id == 0;
     sendWhole(gpu, image, stored, version);
-    // The second copy too, the first time: made at the first change instead, it would be sent
+    // The other copies too, the first time: made at a later change instead, each would be sent
     // whole in a frame played.
-    if (first) sendWhole(other, image, stored, version);
+    if (first)
+        for (GpuTexture::Copy& other : texture.copies)
+            if (&other != &gpu) sendWhole(other, image, stored, version);
     return gpu.id;
 }
 

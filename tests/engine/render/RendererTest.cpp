@@ -315,7 +315,7 @@ TEST_F(OffscreenRender, OverlayQuadsSitInPixelsFromTheBottomLeft) {
 
 TEST_F(OffscreenRender, ATextureChangedFrameAfterFrameShowsEveryChangeSoFar) {
     // Four black rows, drawn 80 pixels high: each row a band of 20. A changed texture is written
-    // into the copy the frame before did not draw from, which then lags two changes behind.
+    // into a copy the frames before did not draw from, which then lags some changes behind.
     const TextureHandle tex = assets_.addTexture(Image{1, 4, std::vector<std::uint8_t>(16, 0)});
     frame_.overlay = {{.position = {20, 20}, .size = {40, 80}, .texture = tex}};
     draw();
