@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace engine {
 
@@ -20,13 +22,31 @@ void Font::Closer::operator()(_TTF_Font* font) const {
     TTF_CloseFont(font);
 }
 
-Font::Font(int pixelSize, const std::string& path) : pixelSize_(pixelSize) {
+Font::Font(int pixelSize, const std::string& path) : path_(path), pixelSize_(pixelSize) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) {
         throw FontError("font file not found: " + path);
     }
-    font_.reset(TTF_OpenFont(path.c_str(), pixelSize));
+    std::ifstream in(path, std::ios::binary);
+    auto bytes = std::make_shared<std::vector<std::uint8_t>>(std::istreambuf_iterator<char>(in),
+                                                             std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) throw FontError("cannot read font " + path);
+    Open(std::move(bytes), path);
+}
+
+Font::Font(int pixelSize, const Font& sameFile) : path_(sameFile.path_), pixelSize_(pixelSize) {
+    Open(sameFile.file_, path_);
+}
+
+void Font::Open(const Bytes& file, const std::string& path) {
+    file_ = file;
+    SDL_RWops* source = SDL_RWFromConstMem(file_->data(), static_cast<int>(file_->size()));
+    if (!source) throw FontError("cannot read font " + path + ": " + SDL_GetError());
+    font_.reset(TTF_OpenFontRW(source, 1, pixelSize_));
     if (!font_) throw FontError("cannot read font " + path + ": " + TTF_GetError());
+    // The light hinter keeps the rows crisp and makes a glyph in well under half the time of
+    // the font's own hinting, which the first frame to show a new text waits for.
+    TTF_SetFontHinting(font_.get(), TTF_HINTING_LIGHT);
 }
 
 Font::~Font() = default;

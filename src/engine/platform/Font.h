@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <glm/vec2.hpp>
 
@@ -23,10 +25,14 @@ inline constexpr const char* kDefaultFontPath =
     "/usr/share/fonts/truetype/quicksand/Quicksand-Bold.ttf";
 
 // A TrueType font at one pixel size, rasterising UTF-8 text for the overlay. Throws FontError
-// naming the path when the file is missing or unreadable.
+// naming the path when the file is missing or unreadable. The file is read into memory once and
+// shared by the sizes opened from it: a glyph rasterised for the first time reads its outline
+// from there rather than through seeks and reads of the file.
 class Font {
   public:
     explicit Font(int pixelSize, const std::string& path = kDefaultFontPath);
+    // The same file at another size.
+    Font(int pixelSize, const Font& sameFile);
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
@@ -59,7 +65,12 @@ class Font {
         void operator()(_TTF_Font* font) const;
     };
 
+    using Bytes = std::shared_ptr<const std::vector<std::uint8_t>>;
+    void Open(const Bytes& file, const std::string& path);
+
     Library library_;
+    std::string path_;
+    Bytes file_;  // outlives font_, which reads from it
     std::unique_ptr<_TTF_Font, Closer> font_;
     int pixelSize_;
 };

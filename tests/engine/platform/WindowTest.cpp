@@ -2,8 +2,11 @@
 
 #include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -153,4 +156,31 @@ TEST(Font, MissingFileNamesThePath) {
     } catch (const FontError& e) {
         EXPECT_STREQ(e.what(), "font file not found: /nonexistent/fonts/Missing.ttf");
     }
+}
+
+TEST(Font, AFileThatIsNoFontNamesThePath) {
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("lightkeep-not-a-font-" + std::to_string(::getpid()) + ".ttf");
+    std::ofstream(path) << "not a font at all";
+    try {
+        Font font(20, path.string());
+        ADD_FAILURE() << "no error";
+    } catch (const FontError& e) {
+        EXPECT_NE(std::string(e.what()).find(path.string()), std::string::npos) << e.what();
+    }
+    std::filesystem::remove(path);
+}
+
+TEST(Font, AnotherSizeOpenedFromAFontDrawsAsTheFileOpenedAtThatSize) {
+    std::unique_ptr<Font> small;
+    {
+        const Font large(40);
+        small = std::make_unique<Font>(20, large);
+    }  // the first one is gone: the bytes it read must not be
+    const Font direct(20);
+    EXPECT_EQ(small->lineHeight(), direct.lineHeight());
+    const Image shared = small->render("Wood 0/10");
+    const Image own = direct.render("Wood 0/10");
+    EXPECT_EQ(glm::ivec2(shared.width, shared.height), glm::ivec2(own.width, own.height));
+    EXPECT_TRUE(shared.rgba == own.rgba);
 }

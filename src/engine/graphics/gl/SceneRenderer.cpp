@@ -90,8 +90,7 @@ void SceneRenderer::QueueScreenTexts(const Scene& scene) {
     std::reverse(toPrepare_.begin(), toPrepare_.end());  // taken from the back, in scene order
 }
 
-// A few glyphs a frame: one takes about a tenth of a millisecond, a whole scene's texts some
-// hundreds.
+// A few glyphs a frame: one takes some twenty microseconds, a whole scene's texts some hundreds.
 void SceneRenderer::PrepareSome() {
     constexpr int kGlyphsPerFrame = 4;
     int budget = kGlyphsPerFrame;

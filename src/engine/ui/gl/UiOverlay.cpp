@@ -362,7 +362,13 @@ const UiOverlay::Glyph* UiOverlay::MakeGlyph(int pixelSize, char32_t codePoint) 
 
 const Font& UiOverlay::FontOfSize(int pixelSize) {
     auto& font = fonts_[pixelSize];
-    if (!font) font = std::make_unique<Font>(pixelSize, fontPath_);
+    if (font) return *font;
+    // The first one reads the file; the others share its bytes.
+    const Font* opened = nullptr;
+    for (const auto& [size, other] : fonts_)
+        if (other) opened = other.get();
+    font = opened ? std::make_unique<Font>(pixelSize, *opened)
+                  : std::make_unique<Font>(pixelSize, fontPath_);
     return *font;
 }
 
