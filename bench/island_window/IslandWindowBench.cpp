@@ -414,6 +414,7 @@ void BM_IslandPlayRun(benchmark::State& state, Gl& gl) {
         state.counters["deliveries"] = deliveries;
         state.counters["texture_uploads"] = static_cast<double>(uploads.uploads);
         state.counters["uploads_nothing_new"] = static_cast<double>(uploads.unexplained);
+        state.counters["atlas_rows_used"] = island.scenes.overlay().atlas().rowsInUse();
         // The slowest frames, by stage, with what they and the frame before handed over (the
         // swap waits for the frame before that to be drawn); then those where the game's own work
         // (step, build, submit) took longest.

@@ -114,8 +114,9 @@ TEST(KeptUi, WhatChangedIsLaidOutAgainAndTheQuadsAreThoseOfAFreshRenderer) {
     }
 }
 
-// Glyphs rasterised mid-game cost the frame that shows them and send the atlas again.
-TEST(KeptUi, ScreenTextsShownLaterFindTheirGlyphsReadyWorldTextsDoNot) {
+// Glyphs rasterised mid-game cost the frame that shows them and send the atlas again: those of
+// the texts a scene holds are made ahead and sent once, when the last is made.
+TEST(KeptUi, TextsShownLaterFindTheirGlyphsReadyAndSentOnlyNewTextsAddAny) {
     struct Case {
         const char* name;
         std::function<void(Shop&, UiText&)> apply;
@@ -125,6 +126,11 @@ TEST(KeptUi, ScreenTextsShownLaterFindTheirGlyphsReadyWorldTextsDoNot) {
         {"a window opened", [](Shop&, UiText& claim) { claim.gameObject().SetActive(true); },
          false},
         {"a count with new digits", [](Shop& s, UiText&) { s.counter.text = "9/40"; }, false},
+        {"the camera walked up to the sign",
+         [](Shop& s, UiText&) {
+             s.camera.transform().SetPosition({0, 4, -3.2f});
+         },
+         false},
         {"a new text in the world", [](Shop& s, UiText&) { s.price.text = "Wood"; }, true},
     };
     for (const Case& c : cases) {
@@ -142,18 +148,30 @@ TEST(KeptUi, ScreenTextsShownLaterFindTheirGlyphsReadyWorldTextsDoNot) {
         const TextureHandle atlas = renderer.overlay().atlas().texture();
         const std::uint32_t shown = renderer.assets().textureVersion(atlas);
         const std::uint32_t added = renderer.overlay().atlas().added();
-        for (int i = 0; i < 200 && renderer.preparing(); ++i)
+        int sent = 0;
+        for (int i = 0; i < 400 && renderer.preparing(); ++i) {
+            const std::uint32_t before = renderer.assets().textureVersion(atlas);
             renderer.Build(s.w.scene, frame);
+            sent += renderer.assets().textureVersion(atlas) != before;
+        }
         ASSERT_FALSE(renderer.preparing());
         EXPECT_GT(renderer.overlay().atlas().added(), added) << "glyphs made ahead";
-        EXPECT_EQ(renderer.assets().textureVersion(atlas), shown)
-            << "nothing new shown, nothing sent";
+        EXPECT_EQ(sent, 1) << "sent together, once";
         const std::uint32_t ready = renderer.overlay().atlas().added();
-        const std::size_t quads = frame.overlay.size();
+        const std::uint32_t sentAhead = renderer.assets().textureVersion(atlas);
+        ASSERT_NE(sentAhead, shown);
+        const std::vector<OverlayQuad> before = frame.overlay;
         c.apply(s, claim);
         renderer.Build(s.w.scene, frame);
-        EXPECT_NE(frame.overlay.size(), quads) << "the change shows";
+        const auto moved = [&](std::size_t i) {
+            return frame.overlay[i].position != before[i].position ||
+                   frame.overlay[i].size != before[i].size;
+        };
+        bool shows = frame.overlay.size() != before.size();
+        for (std::size_t i = 0; !shows && i < before.size(); ++i)
+            shows = moved(i);
+        EXPECT_TRUE(shows) << "the change shows";
         EXPECT_EQ(renderer.overlay().atlas().added() != ready, c.glyphsAddedThen);
-        EXPECT_NE(renderer.assets().textureVersion(atlas), shown) << "with its glyphs";
+        EXPECT_EQ(renderer.assets().textureVersion(atlas) != sentAhead, c.glyphsAddedThen);
     }
 }

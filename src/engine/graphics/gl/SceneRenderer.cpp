@@ -77,37 +77,41 @@ void SceneRenderer::AddCamera(Scene& scene, RenderFrame& frame) {
     if (marker) frame.clearColor = marker->backgroundColor;
 }
 
-void SceneRenderer::QueueScreenTexts(const Scene& scene) {
+void SceneRenderer::QueueTexts(const Scene& scene) {
     toPrepare_.clear();
+    std::vector<ToPrepare> world;
     for (const UiText* text : scene.FindObjectsOfType<UiText>(true)) {
         const Canvas* root = nullptr;
         for (const GameObject* o = &text->gameObject(); o; o = o->parent())
             if (const Canvas* canvas = o->GetComponent<Canvas>()) root = canvas;
-        if (root && root->renderMode != RenderMode::WorldSpace)
-            toPrepare_.emplace_back(text->fontSize * root->scaleFactor(),
-                                    text->text + "0123456789/");
+        if (!root) continue;
+        // Counts and prices change their digits as the game goes on.
+        std::string characters = text->text + "0123456789/";
+        if (root->renderMode == RenderMode::WorldSpace)
+            world.push_back({0.0f, std::move(characters), true});
+        else
+            toPrepare_.push_back({text->fontSize * root->scaleFactor(), std::move(characters)});
     }
-    std::reverse(toPrepare_.begin(), toPrepare_.end());  // taken from the back, in scene order
+    // The screen's first, as a window may open any moment; taken from the back, in scene order.
+    toPrepare_.insert(toPrepare_.end(), world.begin(), world.end());
+    std::reverse(toPrepare_.begin(), toPrepare_.end());
 }
 
 // A few glyphs a frame: one takes some twenty microseconds, a whole scene's texts some hundreds.
 void SceneRenderer::PrepareSome() {
     constexpr int kGlyphsPerFrame = 4;
+    if (toPrepare_.empty()) return;
     int budget = kGlyphsPerFrame;
     while (!toPrepare_.empty()) {
-        const auto& [size, text] = toPrepare_.back();
-        switch (overlay_.Prepare(size, text, budget)) {
-            case UiOverlay::Prepared::All:
-                toPrepare_.pop_back();
-                break;
-            case UiOverlay::Prepared::OutOfBudget:
-                return;
-            case UiOverlay::Prepared::AtlasFull:
-                // It would start over for them: the rest is left to when they show.
-                toPrepare_.clear();
-                return;
-        }
+        const ToPrepare& next = toPrepare_.back();
+        const auto done = next.world ? overlay_.PrepareWorld(next.characters, budget)
+                                     : overlay_.Prepare(next.fontSize, next.characters, budget);
+        if (done == UiOverlay::Prepared::OutOfBudget) return;
+        toPrepare_.pop_back();
+        // A full atlas would start over for them: the rest is left to when they show.
+        if (done == UiOverlay::Prepared::AtlasFull) toPrepare_.clear();
     }
+    overlay_.PublishPrepared();
 }
 
 void SceneRenderer::Build(Scene& scene, RenderFrame& frame) {
@@ -141,7 +145,7 @@ void SceneRenderer::Build(Scene& scene, RenderFrame& frame) {
 
     if (queuedFrom_ != &scene) {
         queuedFrom_ = &scene;
-        QueueScreenTexts(scene);
+        QueueTexts(scene);
     } else {
         PrepareSome();
     }

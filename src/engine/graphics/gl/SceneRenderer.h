@@ -33,9 +33,11 @@ class SceneRenderer {
 
     // Refills `frame`. Its viewport becomes the scene's ScreenInfo size when it has one.
     // From the second frame of a scene on, a few frames rasterise the glyphs of its screen
-    // texts, shown or not yet, and the digits at their sizes: a window that opens mid-game (a
-    // claimed quest, a shop) then adds none in the frame it opens, and the first frame shows
-    // as soon as it would without.
+    // texts, shown or not yet, and the digits at their sizes, then those of its world texts at
+    // the sizes walking up to them takes: a window that opens mid-game (a claimed quest, a
+    // shop) then adds none in the frame it opens, and the first frame shows as soon as it
+    // would without. What was made ahead goes to the driver at once when the last is made, so
+    // no later frame sends it.
     void Build(Scene& scene, RenderFrame& frame);
 
     const RenderAssets& assets() const { return assets_; }
@@ -45,14 +47,14 @@ class SceneRenderer {
     UiOverlay& overlay() { return overlay_; }
     // The canvases' kept draw items (which were built again in the last Build).
     const UiDrawCache& uiDraws() const { return uiDraws_; }
-    // Screen texts not yet prepared (see Build).
+    // Texts not yet prepared (see Build).
     bool preparing() const { return !toPrepare_.empty(); }
 
   private:
     void SyncMaterials(const MaterialLibrary& library);
     MeshHandle KeyedMesh(const MeshDataRenderer& renderer);
     void AddCamera(Scene& scene, RenderFrame& frame);
-    void QueueScreenTexts(const Scene& scene);
+    void QueueTexts(const Scene& scene);
     void PrepareSome();
 
     RenderAssets assets_;  // before the overlay, which frees its textures in it
@@ -64,10 +66,14 @@ class SceneRenderer {
     std::unordered_map<std::string, MeshHandle> keyedMeshes_;  // by MeshDataRenderer::meshKey
     ShaderGlobals noGlobals_;
     const ShaderGlobals* globals_ = &noGlobals_;
-    // Screen texts of the scene last built whose glyphs are still to be rasterised, as font
-    // size and characters.
+    // Texts of the scene last built whose glyphs are still to be rasterised.
+    struct ToPrepare {
+        float fontSize = 0.0f;  // output pixels, for a screen text
+        std::string characters;
+        bool world = false;
+    };
     const Scene* queuedFrom_ = nullptr;
-    std::vector<std::pair<float, std::string>> toPrepare_;
+    std::vector<ToPrepare> toPrepare_;
 };
 
 }  // namespace engine

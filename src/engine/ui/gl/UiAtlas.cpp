@@ -27,36 +27,68 @@ void UiAtlas::Clear() {
         for (int x = 0; x < kWhiteSide; ++x)
             std::memset(pixels_.pixel(x, y), 255, 4);
     white_ = Vec2(kWhiteSide * 0.5f / kSize);
-    shelfX_ = kWhiteSide;
-    shelfY_ = 0;
-    shelfHeight_ = kWhiteSide;
+    skyline_ = {{0, kWhiteSide, kWhiteSide}, {kWhiteSide, 0, kSize - kWhiteSide}};
+    top_ = kWhiteSide;
     whole_ = true;
+}
+
+std::optional<UiAtlas::Spot> UiAtlas::SpotFor(int width, int height) const {
+    std::optional<Spot> best;
+    for (std::size_t i = 0; i < skyline_.size(); ++i) {
+        const int x = skyline_[i].x;
+        if (x + width > kSize) break;
+        int y = 0;
+        for (std::size_t j = i; j < skyline_.size() && skyline_[j].x < x + width; ++j)
+            y = std::max(y, skyline_[j].y);
+        if (y + height <= kSize && (!best || y < best->y)) best = Spot{x, y};
+    }
+    return best;
+}
+
+void UiAtlas::Raise(Spot at, int width, int height) {
+    std::vector<Span> raised;
+    raised.reserve(skyline_.size() + 2);
+    const int end = at.x + width;
+    for (const Span& span : skyline_) {
+        const int spanEnd = span.x + span.width;
+        if (spanEnd <= at.x || span.x >= end) {
+            raised.push_back(span);
+            continue;
+        }
+        if (span.x < at.x) raised.push_back({span.x, span.y, at.x - span.x});
+        if (span.x <= at.x) raised.push_back({at.x, at.y + height, width});
+        if (spanEnd > end) raised.push_back({end, span.y, spanEnd - end});
+    }
+    // Neighbours of one height are one span, so the skyline stays short.
+    skyline_.clear();
+    for (const Span& span : raised) {
+        if (!skyline_.empty() && skyline_.back().y == span.y)
+            skyline_.back().width += span.width;
+        else
+            skyline_.push_back(span);
+    }
+    top_ = std::max(top_, at.y + height);
 }
 
 std::optional<UiAtlas::Region> UiAtlas::Add(const Image& image) {
     const int w = image.width + 2 * kBorder;
     const int h = image.height + 2 * kBorder;
     if (image.width <= 0 || image.height <= 0 || w > kSize || h > kSize) return std::nullopt;
-    if (shelfX_ + w > kSize) {
-        shelfY_ += shelfHeight_;
-        shelfX_ = 0;
-        shelfHeight_ = 0;
-    }
-    if (shelfY_ + h > kSize) return std::nullopt;
-    Blit(image, shelfX_ + kBorder, shelfY_ + kBorder);
-    const Vec2 min(static_cast<float>(shelfX_ + kBorder), static_cast<float>(shelfY_ + kBorder));
+    const std::optional<Spot> at = SpotFor(w, h);
+    if (!at) return std::nullopt;
+    Blit(image, at->x + kBorder, at->y + kBorder);
+    Raise(*at, w, h);
+    const Vec2 min(static_cast<float>(at->x + kBorder), static_cast<float>(at->y + kBorder));
     const Region region{min / float(kSize),
                         (min + Vec2(float(image.width), float(image.height))) / float(kSize),
                         ++serial_};
     if (dirtyEnd_ <= dirtyFirst_) {
-        dirtyFirst_ = shelfY_;
-        dirtyEnd_ = shelfY_ + h;
+        dirtyFirst_ = at->y;
+        dirtyEnd_ = at->y + h;
     } else {
-        dirtyFirst_ = std::min(dirtyFirst_, shelfY_);
-        dirtyEnd_ = std::max(dirtyEnd_, shelfY_ + h);
+        dirtyFirst_ = std::min(dirtyFirst_, at->y);
+        dirtyEnd_ = std::max(dirtyEnd_, at->y + h);
     }
-    shelfX_ += w;
-    shelfHeight_ = std::max(shelfHeight_, h);
     return region;
 }
 

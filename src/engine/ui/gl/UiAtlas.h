@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/render/Image.h"
@@ -11,7 +12,10 @@ namespace engine {
 
 // One texture that the overlay's sprites, glyphs and plain white all come from, so that a canvas
 // draws in one batch. Images are packed in shelves, each with a one-pixel border copied from its
-// own edge, so linear filtering at an edge reads what a texture of its own would. The pixels go
+// own edge, so linear filtering at an edge reads what a texture of its own would. An image goes
+// where its top edge lies lowest on the skyline of those before it, leftmost among equals: the
+// glyphs of many sizes, a few of each, fill the gaps beside the tall ones rather than leave the
+// rows above them empty. The pixels go
 // to the renderer only in frames that draw something added since they last went: images added
 // ahead (glyphs made before their text shows) wait, and go with the first frame that needs one.
 class UiAtlas {
@@ -48,17 +52,30 @@ class UiAtlas {
     int publishCount() const { return publishCount_; }
     // Images added so far.
     std::uint32_t added() const { return serial_; }
+    // Rows of the kSize that hold images: how full it is.
+    int rowsInUse() const { return top_; }
 
   private:
+    // A stretch of the skyline: columns [x, x + width) are taken from row 0 to y.
+    struct Span {
+        int x = 0;
+        int y = 0;
+        int width = 0;
+    };
+    struct Spot {
+        int x = 0;
+        int y = 0;
+    };
+    std::optional<Spot> SpotFor(int width, int height) const;
+    void Raise(Spot at, int width, int height);
     void Blit(const Image& image, int x, int y);
 
     RenderAssets& assets_;
     TextureHandle texture_;
     Image pixels_;
     Vec2 white_{0.0f};
-    int shelfX_ = 0;
-    int shelfY_ = 0;
-    int shelfHeight_ = 0;
+    std::vector<Span> skyline_;  // left to right, covering every column
+    int top_ = 0;                // its highest point
     bool whole_ = true;   // the whole image changed (it started over) since it was handed over
     int dirtyFirst_ = 0;  // else the rows [dirtyFirst_, dirtyEnd_) did
     int dirtyEnd_ = 0;

@@ -100,7 +100,18 @@ int UiOverlay::RasterSize(int wanted, bool projected) {
 UiOverlay::Prepared UiOverlay::Prepare(float fontSize, std::string_view text, int& budget) {
     const int wanted = static_cast<int>(std::lround(fontSize));
     if (wanted < 1) return Prepared::All;
-    const int pixelSize = RasterSize(wanted, false);
+    return PrepareAt(RasterSize(wanted, false), text, budget);
+}
+
+UiOverlay::Prepared UiOverlay::PrepareWorld(std::string_view text, int& budget) {
+    for (const int size : kWorldTextSizes) {
+        if (size > kLargestPrefetch) break;
+        if (const Prepared done = PrepareAt(size, text, budget); done != Prepared::All) return done;
+    }
+    return Prepared::All;
+}
+
+UiOverlay::Prepared UiOverlay::PrepareAt(int pixelSize, std::string_view text, int& budget) {
     for (std::size_t at = 0; at < text.size();) {
         const char32_t codePoint = NextCodePoint(text, at);
         if (glyphs_.contains(GlyphKey(pixelSize, codePoint))) continue;

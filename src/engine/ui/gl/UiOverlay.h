@@ -62,6 +62,11 @@ class UiOverlay {
     // `budget` new ones, counted off it. A full atlas stops it (nothing starts over for it).
     // They are sent with the first frame that draws one of them, not before.
     Prepared Prepare(float fontSize, std::string_view text, int& budget);
+    // The same for a text seen in the world, at each of its fixed sizes up to the largest
+    // prefetched: walking up to it then finds every size it takes there.
+    Prepared PrepareWorld(std::string_view text, int& budget);
+    // Sends what was made ahead and not drawn yet, so that no later frame has to.
+    void PublishPrepared() { atlas_.Publish(); }
     // Canvases the last Append laid out afresh rather than taking their kept quads.
     int laidOut() const { return laidOut_; }
 
@@ -107,6 +112,7 @@ class UiOverlay {
     };
     const Glyph* GlyphOf(int pixelSize, char32_t codePoint, const Prefetch& also);
     const Glyph* MakeGlyph(int pixelSize, char32_t codePoint);
+    Prepared PrepareAt(int pixelSize, std::string_view text, int& budget);
     const Font& FontOfSize(int pixelSize);
     void StartOver();
 

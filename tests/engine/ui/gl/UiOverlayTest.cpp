@@ -277,6 +277,30 @@ TEST(UiAtlas, ImagesKeepTheirPixelsWithBordersCopiedFromTheirEdges) {
     EXPECT_FALSE(atlas.Add(engine::Image{UiAtlas::kSize + 1, 1, {}}));
 }
 
+TEST(UiAtlas, ImagesOfTwoHeightsAddedInTurnLeaveNoRowsEmptyAboveTheSmallOnes) {
+    // The glyphs of a small and a large text size, made a text at a time.
+    RenderAssets assets;
+    UiAtlas atlas(assets);
+    const auto image = [](int height) {
+        return engine::Image{20, height,
+                             std::vector<std::uint8_t>(std::size_t(20) * height * 4, 9)};
+    };
+    const int perRow = UiAtlas::kSize / 22;
+    int small = 0, large = 0;
+    for (int round = 0; round < 4; ++round) {
+        for (const int height : {10, 60}) {
+            for (int i = 0; i < 50; ++i) {
+                const auto region = atlas.Add(image(height));
+                ASSERT_TRUE(region);
+                EXPECT_NEAR((region->max.y - region->min.y) * UiAtlas::kSize, height, 1e-3f);
+            }
+            (height == 10 ? small : large) += 50;
+        }
+    }
+    const auto rows = [perRow](int images) { return (images + perRow - 1) / perRow; };
+    EXPECT_LE(atlas.rowsInUse(), 4 + rows(small) * 12 + rows(large) * 62);
+}
+
 TEST(UiOverlay, HugeTextIsRasterisedSmallerAndStretched) {
     UiScene ui(540, 960);
     Canvas& canvas = ui.AddCanvas();
