@@ -47,29 +47,43 @@ Span RowSpan(const SpriteTriangle& t, float y, int n) {
 
 Image RasterizeSprite(const SpriteGeometry& geometry, int size) {
     const int n = size * kSamples;
-    // Shade of the topmost triangle per sample; negative where nothing covers it.
-    std::vector<float> samples(static_cast<std::size_t>(n) * n, -1.0f);
-    for (const SpriteTriangle& t : geometry) {
+    // Sample rows run top down.
+    struct Rows {
+        int first = 0;
+        int last = -1;
+    };
+    std::vector<Rows> rows(geometry.size());
+    for (std::size_t i = 0; i < geometry.size(); ++i) {
+        const SpriteTriangle& t = geometry[i];
         const float lo = std::min({t.p[0].y, t.p[1].y, t.p[2].y});
         const float hi = std::max({t.p[0].y, t.p[1].y, t.p[2].y});
-        // Sample rows run top down.
-        const int y0 = std::max(0, static_cast<int>(std::floor((1.0f - hi) * n)));
-        const int y1 = std::min(n - 1, static_cast<int>(std::ceil((1.0f - lo) * n)));
-        for (int y = y0; y <= y1; ++y) {
-            const Span span = RowSpan(t, 1.0f - (y + 0.5f) / n, n);
-            float* row = samples.data() + static_cast<std::size_t>(y) * n;
-            if (span.first <= span.last) std::fill(row + span.first, row + span.last + 1, t.shade);
-        }
+        rows[i] = {std::max(0, static_cast<int>(std::floor((1.0f - hi) * n))),
+                   std::min(n - 1, static_cast<int>(std::ceil((1.0f - lo) * n)))};
     }
     Image image{size, size, std::vector<std::uint8_t>(static_cast<std::size_t>(size) * size * 4)};
+    // One row of pixels at a time: its sample rows stay in the cache, where the samples of the
+    // whole image (a megabyte at 128 pixels) would be written once and read back from memory.
+    // Shade of the topmost triangle per sample; negative where nothing covers it.
+    std::vector<float> band(static_cast<std::size_t>(kSamples) * n);
     for (int py = 0; py < size; ++py) {
+        std::fill(band.begin(), band.end(), -1.0f);
+        const int top = py * kSamples;
+        for (std::size_t i = 0; i < geometry.size(); ++i) {
+            const int y0 = std::max(rows[i].first, top);
+            const int y1 = std::min(rows[i].last, top + kSamples - 1);
+            for (int y = y0; y <= y1; ++y) {
+                const Span span = RowSpan(geometry[i], 1.0f - (y + 0.5f) / n, n);
+                float* row = band.data() + static_cast<std::size_t>(y - top) * n;
+                if (span.first <= span.last)
+                    std::fill(row + span.first, row + span.last + 1, geometry[i].shade);
+            }
+        }
         for (int px = 0; px < size; ++px) {
             int covered = 0;
             float shade = 0.0f;
             for (int sy = 0; sy < kSamples; ++sy)
                 for (int sx = 0; sx < kSamples; ++sx) {
-                    const float s = samples[static_cast<std::size_t>(py * kSamples + sy) * n +
-                                            px * kSamples + sx];
+                    const float s = band[static_cast<std::size_t>(sy) * n + px * kSamples + sx];
                     if (s < 0.0f) continue;
                     ++covered;
                     shade += s;
