@@ -114,8 +114,9 @@ TEST(KeptUi, WhatChangedIsLaidOutAgainAndTheQuadsAreThoseOfAFreshRenderer) {
     }
 }
 
-// Glyphs rasterised mid-game cost the frame that shows them and send the atlas again: those of
-// the texts a scene holds are made ahead and sent once, when the last is made.
+// Glyphs rasterised and shapes painted mid-game cost the frame that shows them and send the atlas
+// again: those of the texts and images a scene holds are made ahead and sent once, when the last
+// is made.
 TEST(KeptUi, TextsShownLaterFindTheirGlyphsReadyAndSentOnlyNewTextsAddAny) {
     struct Case {
         const char* name;
@@ -141,6 +142,7 @@ TEST(KeptUi, TextsShownLaterFindTheirGlyphsReadyAndSentOnlyNewTextsAddAny) {
         UiText& claim = s.Element(window.gameObject(), "Claim", {0, 400}).AddComponent<UiText>();
         claim.text = "CLAIM";
         claim.fontSize = 52;
+        s.Element(claim.gameObject(), "Close", {150, 0}).AddComponent<UiImage>().sprite = "close";
         claim.gameObject().SetActive(false);
         SceneRenderer renderer;
         RenderFrame frame;

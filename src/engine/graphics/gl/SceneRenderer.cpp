@@ -1,6 +1,7 @@
 #include "engine/graphics/gl/SceneRenderer.h"
 
 #include <algorithm>
+#include <set>
 
 #include "engine/camera/Camera.h"
 #include "engine/core/Scene.h"
@@ -18,6 +19,7 @@
 #include "engine/runtime/ScreenInfo.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiImage.h"
 #include "engine/ui/UiText.h"
 
 namespace engine {
@@ -77,23 +79,39 @@ void SceneRenderer::AddCamera(Scene& scene, RenderFrame& frame) {
     if (marker) frame.clearColor = marker->backgroundColor;
 }
 
-void SceneRenderer::QueueTexts(const Scene& scene) {
+namespace {
+
+const Canvas* RootCanvas(const GameObject& object) {
+    const Canvas* root = nullptr;
+    for (const GameObject* o = &object; o; o = o->parent())
+        if (const Canvas* canvas = o->GetComponent<Canvas>()) root = canvas;
+    return root;
+}
+
+}  // namespace
+
+void SceneRenderer::QueueAhead(const Scene& scene) {
+    using Kind = ToPrepare::Kind;
     toPrepare_.clear();
     std::vector<ToPrepare> world;
     for (const UiText* text : scene.FindObjectsOfType<UiText>(true)) {
-        const Canvas* root = nullptr;
-        for (const GameObject* o = &text->gameObject(); o; o = o->parent())
-            if (const Canvas* canvas = o->GetComponent<Canvas>()) root = canvas;
+        const Canvas* root = RootCanvas(text->gameObject());
         if (!root) continue;
         // Counts and prices change their digits as the game goes on.
         std::string characters = text->text + "0123456789/";
         if (root->renderMode == RenderMode::WorldSpace)
-            world.push_back({0.0f, std::move(characters), true});
+            world.push_back({Kind::WorldText, 0.0f, std::move(characters)});
         else
-            toPrepare_.push_back({text->fontSize * root->scaleFactor(), std::move(characters)});
+            toPrepare_.push_back(
+                {Kind::ScreenText, text->fontSize * root->scaleFactor(), std::move(characters)});
     }
-    // The screen's first, as a window may open any moment; taken from the back, in scene order.
+    // The screen's first, as a window may open any moment; the shapes last, as each takes a
+    // frame's budget. Taken from the back, in scene order.
     toPrepare_.insert(toPrepare_.end(), world.begin(), world.end());
+    std::set<std::string> shapes;
+    for (const UiImage* image : scene.FindObjectsOfType<UiImage>(true))
+        if (RootCanvas(image->gameObject()) && shapes.insert(image->sprite).second)
+            toPrepare_.push_back({Kind::Shape, 0.0f, image->sprite});
     std::reverse(toPrepare_.begin(), toPrepare_.end());
 }
 
@@ -104,8 +122,18 @@ void SceneRenderer::PrepareSome() {
     int budget = kGlyphsPerFrame;
     while (!toPrepare_.empty()) {
         const ToPrepare& next = toPrepare_.back();
-        const auto done = next.world ? overlay_.PrepareWorld(next.characters, budget)
-                                     : overlay_.Prepare(next.fontSize, next.characters, budget);
+        UiOverlay::Prepared done = UiOverlay::Prepared::All;
+        switch (next.kind) {
+            case ToPrepare::Kind::ScreenText:
+                done = overlay_.Prepare(next.fontSize, next.characters, budget);
+                break;
+            case ToPrepare::Kind::WorldText:
+                done = overlay_.PrepareWorld(next.characters, budget);
+                break;
+            case ToPrepare::Kind::Shape:
+                done = overlay_.PrepareShape(next.characters, budget);
+                break;
+        }
         if (done == UiOverlay::Prepared::OutOfBudget) return;
         toPrepare_.pop_back();
         // A full atlas would start over for them: the rest is left to when they show.
@@ -145,7 +173,7 @@ void SceneRenderer::Build(Scene& scene, RenderFrame& frame) {
 
     if (queuedFrom_ != &scene) {
         queuedFrom_ = &scene;
-        QueueTexts(scene);
+        QueueAhead(scene);
     } else {
         PrepareSome();
     }

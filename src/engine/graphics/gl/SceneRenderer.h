@@ -34,10 +34,10 @@ class SceneRenderer {
     // Refills `frame`. Its viewport becomes the scene's ScreenInfo size when it has one.
     // From the second frame of a scene on, a few frames rasterise the glyphs of its screen
     // texts, shown or not yet, and the digits at their sizes, then those of its world texts at
-    // the sizes walking up to them takes: a window that opens mid-game (a claimed quest, a
-    // shop) then adds none in the frame it opens, and the first frame shows as soon as it
-    // would without. What was made ahead goes to the driver at once when the last is made, so
-    // no later frame sends it.
+    // the sizes walking up to them takes, then its images' shapes: a window that opens mid-game
+    // (a claimed quest, a shop) then adds none in the frame it opens, and the first frame shows
+    // as soon as it would without. What was made ahead goes to the driver at once when the last
+    // is made, so no later frame sends it.
     void Build(Scene& scene, RenderFrame& frame);
 
     const RenderAssets& assets() const { return assets_; }
@@ -54,7 +54,7 @@ class SceneRenderer {
     void SyncMaterials(const MaterialLibrary& library);
     MeshHandle KeyedMesh(const MeshDataRenderer& renderer);
     void AddCamera(Scene& scene, RenderFrame& frame);
-    void QueueTexts(const Scene& scene);
+    void QueueAhead(const Scene& scene);
     void PrepareSome();
 
     RenderAssets assets_;  // before the overlay, which frees its textures in it
@@ -66,11 +66,13 @@ class SceneRenderer {
     std::unordered_map<std::string, MeshHandle> keyedMeshes_;  // by MeshDataRenderer::meshKey
     ShaderGlobals noGlobals_;
     const ShaderGlobals* globals_ = &noGlobals_;
-    // Texts of the scene last built whose glyphs are still to be rasterised.
+    // Texts of the scene last built whose glyphs are still to be rasterised, and shapes still
+    // to be painted.
     struct ToPrepare {
-        float fontSize = 0.0f;  // output pixels, for a screen text
-        std::string characters;
-        bool world = false;
+        enum class Kind { ScreenText, WorldText, Shape };
+        Kind kind = Kind::ScreenText;
+        float fontSize = 0.0f;   // output pixels, for a screen text
+        std::string characters;  // or the sprite's name
     };
     const Scene* queuedFrom_ = nullptr;
     std::vector<ToPrepare> toPrepare_;

@@ -111,6 +111,16 @@ UiOverlay::Prepared UiOverlay::PrepareWorld(std::string_view text, int& budget) 
     return Prepared::All;
 }
 
+UiOverlay::Prepared UiOverlay::PrepareShape(const std::string& sprite, int& budget) {
+    // Plain and panel quads draw from the white block (AppendImage).
+    if (sprite == "white" || sprite == "panel" || !SpriteShapes::Has(sprite) ||
+        shapes_.contains(sprite))
+        return Prepared::All;
+    if (budget <= 0) return Prepared::OutOfBudget;
+    budget = 0;
+    return ShapeRegion(sprite) ? Prepared::All : Prepared::AtlasFull;
+}
+
 UiOverlay::Prepared UiOverlay::PrepareAt(int pixelSize, std::string_view text, int& budget) {
     for (std::size_t at = 0; at < text.size();) {
         const char32_t codePoint = NextCodePoint(text, at);

@@ -65,6 +65,9 @@ class UiOverlay {
     // The same for a text seen in the world, at each of its fixed sizes up to the largest
     // prefetched: walking up to it then finds every size it takes there.
     Prepared PrepareWorld(std::string_view text, int& budget);
+    // The sprite's shape painted ahead, the same way. It takes a frame's whole budget: painting
+    // one is the work of some tens of glyphs.
+    Prepared PrepareShape(const std::string& sprite, int& budget);
     // Sends what was made ahead and not drawn yet, so that no later frame has to.
     void PublishPrepared() { atlas_.Publish(); }
     // Canvases the last Append laid out afresh rather than taking their kept quads.
