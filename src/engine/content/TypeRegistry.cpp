@@ -26,6 +26,7 @@ TypeInfo& TypeRegistry::Add(std::string name, TypeKind kind, std::type_index typ
     TypeInfo& info = *types_.back();
     byName_.emplace(std::move(name), &info);
     byType_.emplace(type, &info);
+    byTypeName_.emplace(type.name(), &info);
     return info;
 }
 
@@ -35,6 +36,9 @@ const TypeInfo* TypeRegistry::Find(std::string_view name) const {
 }
 
 const TypeInfo* TypeRegistry::Find(std::type_index type) const {
+    // The save looks a type up for every record it writes: by the address of its name first,
+    // which is one comparison, rather than by hashing the whole name.
+    if (auto it = byTypeName_.find(type.name()); it != byTypeName_.end()) return it->second;
     auto it = byType_.find(type);
     return it == byType_.end() ? nullptr : it->second;
 }

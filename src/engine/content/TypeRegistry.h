@@ -77,6 +77,10 @@ class TypeRegistry {
     std::vector<std::unique_ptr<TypeInfo>> types_;
     std::unordered_map<std::string, TypeInfo*> byName_;
     std::unordered_map<std::type_index, TypeInfo*> byType_;
+    // By the address of the std::type_info name each was registered with. Another copy of a
+    // type's std::type_info (from another shared object) has another address and is found in
+    // byType_ instead.
+    std::unordered_map<const char*, TypeInfo*> byTypeName_;
 };
 
 }  // namespace engine

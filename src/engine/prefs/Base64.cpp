@@ -1,6 +1,7 @@
 #include "engine/prefs/Base64.h"
 
 #include <array>
+#include <cstring>
 
 namespace engine::Base64 {
 namespace {
@@ -19,6 +20,17 @@ constexpr std::array<std::uint8_t, 256> MakeDecodeTable() {
 }
 
 constexpr std::array<std::uint8_t, 256> kDecodeTable = MakeDecodeTable();
+
+// The two characters of every twelve bits: a save is some tens of kilobytes, encoded on the
+// frame that asks for it, and half the look-ups halve the time.
+constexpr std::array<std::array<char, 2>, 4096> MakePairTable() {
+    std::array<std::array<char, 2>, 4096> table{};
+    for (std::size_t i = 0; i < table.size(); ++i)
+        table[i] = {kAlphabet[i >> 6], kAlphabet[i & 0x3F]};
+    return table;
+}
+
+constexpr std::array<std::array<char, 2>, 4096> kPairTable = MakePairTable();
 
 std::uint8_t SextetOf(char c) {
     return kDecodeTable[static_cast<unsigned char>(c)];
@@ -40,10 +52,8 @@ std::string Encode(std::span<const std::uint8_t> bytes) {
     std::size_t i = 0;
     for (; i + 3 <= bytes.size(); i += 3, out += 4) {
         const std::uint32_t group = (bytes[i] << 16) | (bytes[i + 1] << 8) | bytes[i + 2];
-        out[0] = kAlphabet[(group >> 18) & 0x3F];
-        out[1] = kAlphabet[(group >> 12) & 0x3F];
-        out[2] = kAlphabet[(group >> 6) & 0x3F];
-        out[3] = kAlphabet[group & 0x3F];
+        std::memcpy(out, kPairTable[group >> 12].data(), 2);
+        std::memcpy(out + 2, kPairTable[group & 0xFFF].data(), 2);
     }
     const std::size_t rest = bytes.size() - i;
     if (rest == 0) return text;
