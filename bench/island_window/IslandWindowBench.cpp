@@ -13,7 +13,8 @@
 // The start view stands still; the walk drags the joystick round circles across the island.
 // The play run is a first play by a bot (chopping, mining, two deliveries), each frame timed on
 // its own: its median and worst frame, next to those of the bare window and the start view over
-// as many frames (their work never changes, so their spread is the machine's). The long walk goes
+// as many frames (their work never changes, so their spread is the machine's), and how many rows
+// of the UI atlas it fills. The long walk goes
 // round the island's lighthouses for ten minutes of game time and reports the memory held at its
 // start and end. The GL is set up as the game's window sets it up (Mesa's GL thread on unless the
 // environment says otherwise). Build Release for meaningful figures.
