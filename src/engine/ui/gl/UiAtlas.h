@@ -11,13 +11,13 @@
 namespace engine {
 
 // One texture that the overlay's sprites, glyphs and plain white all come from, so that a canvas
-// draws in one batch. Images are packed in shelves, each with a one-pixel border copied from its
-// own edge, so linear filtering at an edge reads what a texture of its own would. An image goes
-// where its top edge lies lowest on the skyline of those before it, leftmost among equals: the
-// glyphs of many sizes, a few of each, fill the gaps beside the tall ones rather than leave the
-// rows above them empty. The pixels go
-// to the renderer only in frames that draw something added since they last went: images added
-// ahead (glyphs made before their text shows) wait, and go with the first frame that needs one.
+// draws in one batch. Each image has a one-pixel border copied from its own edge, so linear
+// filtering at an edge reads what a texture of its own would. An image goes where it lies lowest
+// on the skyline of those before it, leftmost among equals: the glyphs of many sizes, a few of
+// each, fill the gaps beside the tall ones rather than leave the rows above them empty. The
+// pixels go to the renderer only in frames that draw something added since they last went:
+// images added ahead (glyphs made before their text shows) wait, and go with the first frame
+// that needs one.
 class UiAtlas {
   public:
     static constexpr int kSize = 1024;
